@@ -1,0 +1,71 @@
+#include "core/app/CommandLine.h"
+
+#include <functional>
+
+namespace qvx {
+
+namespace {
+
+struct Verb {
+    const char* name;
+    const char* usage;
+    std::function<int(CommandLine&)> run;
+};
+
+// Every verb of the program, in the order --help lists them.
+const std::vector<Verb>& allVerbs() {
+    static const std::vector<Verb> verbs = {};
+    return verbs;
+}
+
+} // namespace
+
+QString CommandLine::takeOption(const QString& name) {
+    const QString flag = QStringLiteral("--") + name;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == flag && i + 1 < args.size()) {
+            const QString value = args[i + 1];
+            args.remove(i, 2);
+            return value;
+        }
+        if (args[i].startsWith(flag + QLatin1Char('='))) {
+            const QString value = args[i].mid(flag.size() + 1);
+            args.removeAt(i);
+            return value;
+        }
+    }
+    return QString();
+}
+
+bool CommandLine::takeFlag(const QString& name) {
+    return args.removeAll(QStringLiteral("--") + name) > 0;
+}
+
+bool isVerb(const QString& name) {
+    for (const Verb& v : allVerbs())
+        if (name == QLatin1String(v.name)) return true;
+    return false;
+}
+
+int runVerb(const QString& name, CommandLine& cl) {
+    for (const Verb& v : allVerbs())
+        if (name == QLatin1String(v.name)) return v.run(cl);
+    cl.err << "Unknown command: " << name << Qt::endl;
+    return 2;
+}
+
+QString commandLineHelp() {
+    QString text = QStringLiteral(
+        "Usage: quorvex [--home DIR]            start the program\n"
+        "       quorvex --version               print the version\n"
+        "       quorvex VERB [options]          batch work without a display\n"
+        "\n"
+        "--home DIR (or QUORVEX_HOME) names the folder that holds the user folder; the default is the\n"
+        "current directory.\n");
+    if (!allVerbs().empty()) text += QStringLiteral("\nVerbs:\n");
+    for (const Verb& v : allVerbs())
+        text += QStringLiteral("  ") + QString::fromUtf8(v.usage) + QLatin1Char('\n');
+    return text;
+}
+
+} // namespace qvx

@@ -1,0 +1,82 @@
+#pragma once
+// Helpers shared by the tests: a scratch home folder with a started application, a recorder of
+// database errors, scripted dialogs and the location of the real terminal fixtures.
+
+#include "core/app/DbErrors.h"
+#include "ui/app/Dialogs.h"
+
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <functional>
+
+namespace qvx::test {
+
+// Records every database error while alive.
+class DbErrorRecorder {
+public:
+    DbErrorRecorder();
+    ~DbErrorRecorder();
+    QStringList errors;
+
+private:
+    DbErrorHandler m_previous;
+};
+
+// A fresh home folder; start() runs the start-up sequence in it.
+class TempHome {
+public:
+    TempHome();
+    bool start(); // false with the start-up error in lastError
+    QString path() const { return m_dir.path(); }
+    QString lastError;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Creates (and opens) a project named `name` in the started application; sets it current.
+void createProject(const QString& name);
+
+// The real Strategy Tester files beside the repository; empty when absent.
+QString sharedFixtures();
+QString sharedFixture(const QString& relative);
+QString localFixture(const QString& relative);
+
+// Answers dialogs from a script and records what was asked.
+class ScriptedDialogs : public Dialogs {
+public:
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    struct Call {
+        QString kind; // "message", "openFile", "openFiles", "saveFile", "folder", "inputText"
+        QString caption;
+        QString text;
+    };
+    QList<Call> calls;
+    std::deque<Answer> answers;        // for message(); Ok / Yes by default when empty
+    std::deque<QString> paths;         // for openFile, saveFile, folder, inputText; empty (cancel) when none
+    std::deque<QStringList> pathLists; // for openFiles
+
+    Answer message(QWidget*, const QString& caption, const QString& text, Icon, Buttons buttons) override;
+    QString openFile(QWidget*, const QString& caption, const QString& dir, const QString& filter) override;
+    QStringList openFiles(QWidget*, const QString& caption, const QString& dir,
+                          const QString& filter) override;
+    QString saveFile(QWidget*, const QString& caption, const QString& dir, const QString& filter) override;
+    QString folder(QWidget*, const QString& caption, const QString& dir) override;
+    bool inputText(QWidget*, const QString& caption, const QString& label, QString& value) override;
+
+    int count(const QString& kind) const;
+};
+
+} // namespace qvx::test
+
+// Skips the current test when the shared fixtures are not beside the repository.
+#define QVX_REQUIRE_SHARED_FIXTURES()                                                                        \
+    do {                                                                                                     \
+        if (qvx::test::sharedFixtures().isEmpty())                                                           \
+            QSKIP("../shared/fixtures/mt4 is not beside the repository; real-page tests skipped");           \
+    } while (0)
