@@ -1,0 +1,35 @@
+#pragma once
+// The kinds of child window the main window can open. Each window class adds itself in
+// registerBuiltInWindowKinds() (WindowKinds.cpp), so the menu code never names a window class.
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace qvx {
+
+class MdiChild;
+
+struct WindowKind {
+    QString className;         // "TMDIChildReports": also the Subsection of window persistence
+    bool needsProject = true;  // the command first checks for a current project
+    bool restoresItself = false; // the window restores its geometry itself (the settings window)
+    std::function<MdiChild*()> create;
+};
+
+class WindowRegistry {
+public:
+    static WindowRegistry& instance();
+    void add(const WindowKind& kind); // replaces a kind of the same class name
+    const WindowKind* find(const QString& className) const;
+    const QList<WindowKind>& kinds() const { return m_kinds; }
+
+private:
+    QList<WindowKind> m_kinds;
+};
+
+// Adds every window class of the program to the registry (idempotent).
+void registerBuiltInWindowKinds();
+
+} // namespace qvx
