@@ -17,7 +17,7 @@ MdiChild::MdiChild(const QString& className, QWidget* parent)
 
 void MdiChild::FormCreateLanguage() { WriteLangTable(langTable()); }
 
-QString MdiChild::tr(const char* key) const { return LangPack::current().text(langTable(), key); }
+QString MdiChild::text(const char* key) const { return LangPack::current().text(langTable(), key); }
 
 bool MdiChild::event(QEvent* e)
 {

@@ -25,7 +25,7 @@ public:
     virtual void FormChangeLanguage() {}
 
     // Text of one of this window's keys in the current pack.
-    QString tr(const char* key) const;
+    QString text(const char* key) const;
 
 signals:
     void closed(MdiChild* child);
