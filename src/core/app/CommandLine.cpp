@@ -1,5 +1,12 @@
 #include "core/app/CommandLine.h"
 
+#include "core/app/AppState.h"
+#include "core/app/Startup.h"
+#include "core/optimization/OptimizationCli.h"
+#include "core/project/ProjectDb.h"
+
+#include <QFileInfo>
+
 #include <functional>
 
 namespace qvx {
@@ -14,7 +21,9 @@ struct Verb {
 
 // Every verb of the program, in the order --help lists them.
 const std::vector<Verb>& allVerbs() {
-    static const std::vector<Verb> verbs = {};
+    static const std::vector<Verb> verbs = {
+        {"import-optimization", kImportOptimizationUsage, runImportOptimizationVerb},
+    };
     return verbs;
 }
 
@@ -39,6 +48,32 @@ QString CommandLine::takeOption(const QString& name) {
 
 bool CommandLine::takeFlag(const QString& name) {
     return args.removeAll(QStringLiteral("--") + name) > 0;
+}
+
+bool startVerbWithProject(CommandLine& cl, bool create) {
+    const QString home = cl.takeOption(QStringLiteral("home"));
+    const QString name = cl.takeOption(QStringLiteral("project"));
+    if (name.isEmpty()) {
+        cl.err << "--project NAME is required." << Qt::endl;
+        return false;
+    }
+    const StartupResult started = RunStartup({home});
+    if (!started.ok) {
+        cl.err << started.error << Qt::endl;
+        return false;
+    }
+    const ProjectPaths project = ProjectPaths::forName(app().UserDir, name);
+    if (!create && !QFileInfo(project.file).isFile()) {
+        cl.err << "No project " << name << " in " << app().UserDir << Qt::endl;
+        return false;
+    }
+    app().setProject(project.name, project.file);
+    OpenProject();
+    if (!app().hasProject() || !QFileInfo(project.file).isFile()) {
+        cl.err << "The project " << name << " cannot be opened." << Qt::endl;
+        return false;
+    }
+    return true;
 }
 
 bool isVerb(const QString& name) {

@@ -16,6 +16,12 @@ struct CommandLine {
     bool takeFlag(const QString& name);
 };
 
+// What most verbs do first: run start-up in --home (else QUORVEX_HOME or the current directory),
+// then open the project named by --project (created when `create` and it does not exist) and make
+// it current for this process (the settings database keeps its own last project). Prints the
+// reason and returns false when it cannot.
+bool startVerbWithProject(CommandLine& cl, bool create);
+
 // True when `name` is a known verb.
 bool isVerb(const QString& name);
 // Runs a verb; the result is the process exit status.

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/app/CommandLine.h"
+
+namespace qvx {
+
+inline constexpr const char* kImportOptimizationUsage =
+    "import-optimization --project NAME [--home DIR] [--symbol S] [--period M1|M5|M15|M30|H1|H4|Daily]\n"
+    "      [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--model 0|1|2] [--deposit N] [--name EXPERT] [--comment C] "
+    "FILE\n"
+    "      imports optimization passes copied from the terminal (tab-separated text; FILE - reads stdin);\n"
+    "      options given are remembered in the project like the import panel's fields";
+
+int runImportOptimizationVerb(CommandLine& cl);
+
+} // namespace qvx

@@ -1,0 +1,72 @@
+#pragma once
+// Import of optimization passes pasted from the terminal: one tab-separated line per pass (pass,
+// profit, trades, profit factor, expected payoff, drawdown, drawdown %, then name=value inputs).
+
+#include "core/project/ProjectDb.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QStringList>
+
+#include <functional>
+
+namespace qvx {
+
+// The run's fixed values, entered on the import panel and remembered per project.
+struct OptimizationRunInfo {
+    QString symbol = QStringLiteral("EURUSD");
+    int periodIndex = 0; // into optimizationPeriods()
+    QDate dateFrom = QDate::currentDate();
+    QDate dateTo = QDate::currentDate();
+    int modelIndex = 0; // into optimizationModels()
+    QString deposit = QStringLiteral("10000");
+    QString name;    // default: the project name
+    QString comment; // default: the project name
+
+    QString period() const;
+    QString model() const;
+    // Reads the "Optimization" keys of the project settings, with their defaults.
+    static OptimizationRunInfo load(const ProjectPaths& project);
+    void save(const ProjectPaths& project) const;
+};
+
+const QStringList& optimizationPeriods(); // "M1" ... "Daily"
+const QStringList& optimizationModels();  // "Every tick", "Control points", "Open prices only"
+
+// One pasted line split into its seven result cells and its inputs ("name=value").
+struct OptimizationLine {
+    QString results[7];
+    QStringList inputs;
+};
+// `previous` supplies result cells the line does not give.
+OptimizationLine parseOptimizationLine(const QString& line, const OptimizationLine* previous);
+// The pasted text as the lines of a memo (a final line break adds no empty line).
+QStringList pastedLines(const QString& text);
+
+// dd.MM.yyyy_hh-mm-ss of `when`.
+QString GetDataFileName(const QDateTime& when = QDateTime::currentDateTime());
+// Opt_<id>_<name>_<symbol>_<period>_<DDMMYYYY>-<DDMMYYYY>_<comment>_<stamp>.txt, safe as a file name.
+QString optimizationCopyName(qint64 nextId, const OptimizationRunInfo& run, const QString& stamp);
+
+struct OptimizationImportResult {
+    bool dataIncorrect = false; // no text, or no TAB in the first line: nothing was done
+    bool cancelled = false;
+    int lines = 0;
+    int stored = 0;
+    int duplicates = 0;
+    QString copyFile; // the stored copy of the pasted text, empty when none was written
+    QStringList errors;
+};
+
+struct OptimizationImportCallbacks {
+    std::function<void(int percent)> progress;
+    std::function<bool()> cancelled; // checked after each line
+};
+
+// Stores every pasted pass not yet in `dataopt` (the inputs text decides), adding a double column per
+// new input. Each pass is stored whole or not at all. `lastGridId` names the stored copy.
+OptimizationImportResult GetData(const ProjectPaths& project, const OptimizationRunInfo& run,
+                                 const QString& pasted, qint64 lastGridId,
+                                 const OptimizationImportCallbacks& callbacks = {});
+
+} // namespace qvx
