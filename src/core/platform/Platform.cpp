@@ -17,20 +17,33 @@ QString GetUserLoginName() {
 QString winePrefix() {
     const QString prefix = qEnvironmentVariable("WINEPREFIX");
     if (!prefix.isEmpty()) return QDir::cleanPath(prefix);
-    return QDir::homePath() + QStringLiteral("/.wine");
+    const QString wine = QDir::homePath() + QStringLiteral("/.wine");
+    const QString mt4 = QDir::homePath() + QStringLiteral("/.mt4");
+    if (!QFileInfo(wine).isDir() && QFileInfo(mt4 + QStringLiteral("/drive_c")).isDir()) return mt4;
+    return wine;
+}
+
+QString prefixUserFolder(const QString& user) {
+    return winePrefix() + QStringLiteral("/drive_c/users/") + user;
 }
 
 QString GetSpecialFolder(SpecialFolder folder) {
-    const QString prefix = winePrefix();
-    const QString driveC = prefix + QStringLiteral("/drive_c");
+    const QString driveC = winePrefix() + QStringLiteral("/drive_c");
     if (!QFileInfo(driveC).isDir()) return QString();
+    const QString profile = prefixUserFolder(GetUserLoginName());
     QString path;
     switch (folder) {
     case SpecialFolder::AppData:
-        path = driveC + QStringLiteral("/users/") + GetUserLoginName() + QStringLiteral("/AppData/Roaming");
+        path = profile + QStringLiteral("/AppData/Roaming");
+        if (const QString old = profile + QStringLiteral("/Application Data");
+            !QFileInfo(path).isDir() && QFileInfo(old).isDir())
+            path = old;
         break;
     case SpecialFolder::LocalAppData:
-        path = driveC + QStringLiteral("/users/") + GetUserLoginName() + QStringLiteral("/AppData/Local");
+        path = profile + QStringLiteral("/AppData/Local");
+        if (const QString old = profile + QStringLiteral("/Local Settings/Application Data");
+            !QFileInfo(path).isDir() && QFileInfo(old).isDir())
+            path = old;
         break;
     case SpecialFolder::ProgramFilesX86:
         path = driveC + QStringLiteral("/Program Files (x86)");
@@ -39,6 +52,14 @@ QString GetSpecialFolder(SpecialFolder folder) {
     }
     if (!QDir().mkpath(path)) return QString();
     return path;
+}
+
+QString appDataRoot(const QString& appDataFolder) {
+    QString path = appDataFolder;
+    if (!path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
+    const QString segment = QStringLiteral("/AppData/");
+    const qsizetype at = path.indexOf(segment);
+    return at < 0 ? path : path.left(at + segment.size());
 }
 
 QStringList LocalUserAccounts() {
