@@ -1,0 +1,347 @@
+#include "ui/terminal/TMDIChildCopyFiles.h"
+
+#include "core/app/AppState.h"
+#include "core/app/MainTexts.h"
+#include "core/app/SettingsStore.h"
+#include "core/platform/Platform.h"
+#include "core/terminal/CopyDestinations.h"
+#include "core/terminal/ProjectFileCategories.h"
+#include "ui/app/BusyCursor.h"
+#include "ui/app/Dialogs.h"
+#include "ui/app/ExternalLinks.h"
+#include "ui/terminal/CopyFilesTexts.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace qvx {
+
+namespace {
+
+const QString kSetFiles = QStringLiteral("SetFiles");
+const QString kSetSelect = QStringLiteral("SetSelect");
+constexpr int kEntryRole = Qt::UserRole; // index in the shown list; -1 for header lines
+
+// A disabled line in its own colour: the user can neither check nor select it.
+QListWidgetItem* addHeaderLine(QListWidget* list, const QString& text, const QColor& colour) {
+    auto* item = new QListWidgetItem(text, list);
+    item->setFlags(Qt::NoItemFlags);
+    item->setForeground(colour);
+    item->setData(kEntryRole, -1);
+    return item;
+}
+
+QListWidgetItem* addCheckLine(QListWidget* list, const QString& text, bool checked) {
+    auto* item = new QListWidgetItem(text, list);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    item->setForeground(Qt::black);
+    item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    return item;
+}
+
+QPushButton* makeButton(const QString& name, const QString& caption) {
+    auto* button = new QPushButton(caption);
+    button->setObjectName(name);
+    return button;
+}
+
+} // namespace
+
+TMDIChildCopyFiles::TMDIChildCopyFiles(QWidget* parent)
+    : MdiChild(QStringLiteral("TMDIChildCopyFiles"), parent) {
+    m_panel = new QWidget(this);
+    m_panel->setObjectName(QStringLiteral("GridPanel1"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_panel);
+
+    m_label1 = new QLabel(m_panel);
+    m_label1->setObjectName(QStringLiteral("Label1"));
+    m_users = new QComboBox(m_panel);
+    m_users->setObjectName(QStringLiteral("ComboBox1"));
+    m_categories = new QComboBox(m_panel);
+    m_categories->setObjectName(QStringLiteral("ComboBox2"));
+    m_folders = new QListWidget(m_panel);
+    m_folders->setObjectName(QStringLiteral("CheckListBox1"));
+    m_files = new QListWidget(m_panel);
+    m_files->setObjectName(QStringLiteral("CheckListBox2"));
+    const char* fixed[10] = {nullptr,   "Add Path",  "Copy Files", "[ + ]", "[ - ]",
+                             "AppData", "Search...", "[ + ]",      "[ - ]", "Delete"};
+    for (int i = 1; i <= 9; ++i)
+        m_buttons[i] = makeButton(QStringLiteral("Button%1").arg(i), QLatin1String(fixed[i]));
+
+    auto* grid = new QGridLayout(m_panel);
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_label1);
+    top->addWidget(m_users, 1);
+    grid->addLayout(top, 0, 0, 1, 2);
+    grid->addWidget(m_folders, 1, 0);
+    grid->addWidget(m_files, 1, 1);
+    auto* folderRow = new QHBoxLayout;
+    for (int i : {1, 5, 9, 6, 3, 4})
+        folderRow->addWidget(m_buttons[i]);
+    grid->addLayout(folderRow, 2, 0);
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(m_buttons[7]);
+    fileRow->addWidget(m_buttons[8]);
+    fileRow->addWidget(m_categories, 1);
+    grid->addLayout(fileRow, 2, 1);
+    grid->addWidget(m_buttons[2], 3, 0, 1, 2);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+
+    connect(m_buttons[1], &QPushButton::clicked, this, &TMDIChildCopyFiles::Button1Click);
+    connect(m_buttons[2], &QPushButton::clicked, this, &TMDIChildCopyFiles::Button2Click);
+    connect(m_buttons[3], &QPushButton::clicked, this, &TMDIChildCopyFiles::Button3Click);
+    connect(m_buttons[4], &QPushButton::clicked, this, &TMDIChildCopyFiles::Button4Click);
+    connect(m_buttons[5], &QPushButton::clicked, this, &TMDIChildCopyFiles::Button5Click);
+    connect(m_buttons[6], &QPushButton::clicked, this, &TMDIChildCopyFiles::Button6Click);
+    connect(m_buttons[7], &QPushButton::clicked, this, &TMDIChildCopyFiles::Button7Click);
+    connect(m_buttons[8], &QPushButton::clicked, this, &TMDIChildCopyFiles::Button8Click);
+    connect(m_buttons[9], &QPushButton::clicked, this, &TMDIChildCopyFiles::Button9Click);
+    connect(m_users, &QComboBox::currentIndexChanged, this, &TMDIChildCopyFiles::ComboBox1Change);
+    connect(m_categories, &QComboBox::currentIndexChanged, this, &TMDIChildCopyFiles::ComboBox2Change);
+    connect(m_folders, &QListWidget::itemChanged, this, &TMDIChildCopyFiles::folderChecked);
+    connect(m_files, &QListWidget::itemChanged, this, &TMDIChildCopyFiles::fileChecked);
+}
+
+LangTable TMDIChildCopyFiles::langTable() const {
+    return copyFilesTexts();
+}
+
+void TMDIChildCopyFiles::FormChangeLanguage() {
+    const LangPack pack = LangPack::current();
+    const LangTable t = copyFilesTexts();
+    setWindowTitle(pack.text(t, "CopyFiles.Caption"));
+    m_label1->setText(pack.text(t, "CopyFiles.Label1"));
+    m_buttons[1]->setText(pack.text(t, "CopyFiles.Button1"));
+    m_buttons[9]->setText(pack.text(t, "CopyFiles.Button9"));
+    m_buttons[6]->setText(pack.text(t, "CopyFiles.Button6"));
+    m_buttons[2]->setText(pack.text(t, "CopyFiles.Button2"));
+    for (int i = 1; i <= 9; ++i)
+        m_buttons[i]->setToolTip(
+            pack.text(t, QStringLiteral("CopyFiles.Button%1.Hint").arg(i).toUtf8().constData()));
+
+    m_filling = true;
+    m_categories->clear();
+    for (int i = 0; i < ProjectFileCategoryCount; ++i)
+        m_categories->addItem(
+            pack.text(t, QStringLiteral("CopyFiles.ComboBox2.Item[%1]").arg(i).toUtf8().constData()));
+    const int stored = ReadIniInteger(app().ProjectFile, kSetFiles, kSetSelect, 0);
+    m_categories->setCurrentIndex(std::clamp(stored, 0, ProjectFileCategoryCount - 1));
+    m_filling = false;
+}
+
+void TMDIChildCopyFiles::FormActivate() {
+    BusyCursorScope busy;
+    m_panel->hide();
+
+    m_runningUser = GetUserLoginName();
+    m_chosenUser = m_runningUser;
+    fillUserBox();
+
+    WriteIniInteger(app().ProjectFile, kSetFiles, kSetSelect, m_categories->currentIndex());
+    SelectFiles();
+
+    // A failed read was reported; the window goes on with what it has.
+    TargetFolderList folders = LoadFolders(app().ProjectFile);
+    if (folders.isEmpty()) folders = FindFolders();
+    m_lists.setOneList(std::move(folders));
+    Redraw();
+
+    setWindowTitle(windowTitle() + QLatin1Char(' ') + MessageText("msgselectfoldersforcopy"));
+    m_panel->show();
+}
+
+bool TMDIChildCopyFiles::FormClose() {
+    BusyCursorScope busy;
+    SaveFolders(app().ProjectFile, m_lists.shown()); // a failure is reported by the store
+    return true;
+}
+
+void TMDIChildCopyFiles::fillUserBox() {
+    QStringList users;
+    for (const QString& user : LocalUserAccounts())
+        if (!user.isEmpty()) users.append(user);
+    // The running user is always offered, so the box never names someone it does not show.
+    if (!users.contains(m_runningUser)) users.prepend(m_runningUser);
+    m_filling = true;
+    m_users->clear();
+    m_users->addItems(users);
+    m_users->setCurrentIndex(int(users.lastIndexOf(m_runningUser)));
+    m_filling = false;
+}
+
+void TMDIChildCopyFiles::Redraw() {
+    m_filling = true;
+    m_folders->clear();
+    const LangPack pack = LangPack::current();
+    const TargetFolderList& shown = m_lists.shown();
+    int lastKind = -1;
+    for (int index : m_lists.drawOrder()) {
+        const TargetFolder& entry = shown[index];
+        if (entry.kind != lastKind) {
+            lastKind = entry.kind;
+            const KindHeader header = kindHeader(entry.kind);
+            if (header.key)
+                addHeaderLine(m_folders, pack.text(copyFilesTexts(), header.key),
+                              QColor(header.red, header.green, header.blue));
+        }
+        addCheckLine(m_folders, entry.path, entry.marked)->setData(kEntryRole, index);
+    }
+    m_filling = false;
+}
+
+void TMDIChildCopyFiles::SelectFiles() {
+    m_filling = true;
+    m_listed.clear();
+    m_files->clear();
+    addHeaderLine(m_files, MessageText("msgselectfilesforcopy"), QColor(128, 0, 0));
+    m_listed = ListProjectFiles(app().projectFolder(), m_categories->currentIndex());
+    QHash<QString, QString> stored;
+    for (const auto& [key, value] : ReadSection(app().ProjectFile, QStringLiteral("ini"), kSetFiles))
+        stored.insert(key, value);
+    for (const FoundFile& file : m_listed)
+        addCheckLine(m_files, fileKey(file), settingTextToBool(stored.value(fileKey(file)), false));
+    m_filling = false;
+}
+
+void TMDIChildCopyFiles::ComboBox1Change() {
+    if (m_filling || m_users->currentIndex() < 0) return;
+    m_chosenUser = m_users->currentText();
+    m_lists.showForUser(m_runningUser, m_chosenUser);
+    Redraw();
+}
+
+void TMDIChildCopyFiles::ComboBox2Change() {
+    if (m_filling || m_categories->currentIndex() < 0) return;
+    WriteIniInteger(app().ProjectFile, kSetFiles, kSetSelect, m_categories->currentIndex());
+    SelectFiles();
+}
+
+void TMDIChildCopyFiles::addUserFolder(const QString& root) {
+    const QString chosen = dialogs().folder(this, MessageText("msgselectfolder"), root);
+    if (chosen.isEmpty()) return;
+    QString path = chosen;
+    if (!path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
+    m_lists.addUserFolder(path);
+    Redraw();
+}
+
+void TMDIChildCopyFiles::Button1Click() {
+    addUserFolder(QString());
+}
+
+void TMDIChildCopyFiles::Button5Click() {
+    const QString appData = GetSpecialFolder(SpecialFolder::AppData);
+    QString root = appData.isEmpty() ? QString() : appDataRoot(appData);
+    if (!root.isEmpty() && m_chosenUser != m_runningUser)
+        root = substituteUserInPath(root, m_runningUser, m_chosenUser);
+    addUserFolder(root);
+}
+
+void TMDIChildCopyFiles::Button9Click() {
+    QListWidgetItem* item = m_folders->currentItem();
+    if (!item || !item->isSelected()) return;
+    const int index = item->data(kEntryRole).toInt();
+    if (index < 0 || index >= m_lists.shown().size()) return; // a header line or a result line
+    m_lists.removeShown(index);
+    Redraw();
+}
+
+void TMDIChildCopyFiles::Button6Click() {
+    BusyCursorScope busy;
+    m_lists.mergeSearch(FindFolders());
+    Redraw();
+}
+
+void TMDIChildCopyFiles::Button3Click() {
+    m_lists.setAllMarks(true);
+    Redraw();
+}
+
+void TMDIChildCopyFiles::Button4Click() {
+    m_lists.setAllMarks(false);
+    Redraw();
+}
+
+void TMDIChildCopyFiles::folderChecked(QListWidgetItem* item) {
+    if (m_filling || !(item->flags() & Qt::ItemIsUserCheckable)) return;
+    m_lists.setMark(item->text(), item->checkState() == Qt::Checked);
+}
+
+void TMDIChildCopyFiles::fileChecked(QListWidgetItem* item) {
+    if (m_filling || !(item->flags() & Qt::ItemIsUserCheckable)) return;
+    const bool checked = item->checkState() == Qt::Checked && (item->flags() & Qt::ItemIsEnabled);
+    WriteIniBool(app().ProjectFile, kSetFiles, item->text(), checked);
+}
+
+void TMDIChildCopyFiles::setAllFileChecks(bool checked) {
+    SettingsBatch batch(app().ProjectFile, QStringLiteral("ini"));
+    m_filling = true;
+    for (int i = 0; i < m_files->count(); ++i) {
+        QListWidgetItem* item = m_files->item(i);
+        if (!(item->flags() & Qt::ItemIsUserCheckable)) continue;
+        if ((item->checkState() == Qt::Checked) == checked) continue;
+        item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+        batch.write(kSetFiles, item->text(), boolToSettingText(checked));
+    }
+    m_filling = false;
+    batch.commit();
+}
+
+void TMDIChildCopyFiles::Button7Click() {
+    setAllFileChecks(true);
+}
+void TMDIChildCopyFiles::Button8Click() {
+    setAllFileChecks(false);
+}
+
+void TMDIChildCopyFiles::Button2Click() {
+    BusyCursorOn();
+    const LangPack pack = LangPack::current();
+    const LangTable t = copyFilesTexts();
+
+    QHash<QString, QString> stored;
+    for (const auto& [key, value] : ReadSection(app().ProjectFile, QStringLiteral("ini"), kSetFiles))
+        stored.insert(key, value);
+    QList<FoundFile> chosen;
+    for (const FoundFile& file : m_listed)
+        if (settingTextToBool(stored.value(fileKey(file)), false)) chosen.append(file);
+
+    const CopyReport report = copyProjectFiles(m_lists.shown(), chosen, app().projectFolder());
+    m_filling = true;
+    m_folders->clear();
+    for (const CopyLine& line : report.lines)
+        addCheckLine(m_folders, line.path, line.ok)->setData(kEntryRole, -1);
+    m_filling = false;
+
+    const QString text = MessageText("msgallfilesiscopied") + QLatin1Char('\r') +
+                         pack.text(t, "SelectedString") + QString::number(report.pairs) + QLatin1Char('\r') +
+                         pack.text(t, "FoldersString") + QString::number(report.folders) + QLatin1Char('\r') +
+                         pack.text(t, "CopiedString") + QString::number(report.copied) + QLatin1Char('\r') +
+                         pack.text(t, "ChangedString") + QString::number(report.changed) + QLatin1Char('\r') +
+                         pack.text(t, "ResultString") + QString::number(report.copied + report.changed);
+    BusyCursorOff();
+    const QString caption = pack.text(t, "CopyFiles.Caption");
+    if (report.folders > 0 && report.pairs > 0) {
+        if (dialogs().message(this, caption, text, Dialogs::Icon::Information, Dialogs::Buttons::OkCancel) ==
+            Dialogs::Answer::Ok)
+            openExternalUrl(QUrl::fromLocalFile(report.lastFolder));
+    } else {
+        dialogs().information(
+            this, caption, MessageText(report.folders == 0 ? "msgfoldersdontchosen" : "msgfiledontchosen"));
+    }
+    Redraw();
+}
+
+} // namespace qvx
