@@ -4,6 +4,8 @@
 #include "core/app/Startup.h"
 #include "core/optimization/OptimizationCli.h"
 #include "core/project/ProjectDb.h"
+#include "core/reports/ImportReportsCommand.h"
+#include "core/table/ExportVerb.h"
 
 #include <QFileInfo>
 
@@ -23,6 +25,8 @@ struct Verb {
 const std::vector<Verb>& allVerbs() {
     static const std::vector<Verb> verbs = {
         {"import-optimization", kImportOptimizationUsage, runImportOptimizationVerb},
+        {"import-reports", kImportReportsUsage, runImportReportsVerb},
+        {"export", kExportVerbUsage, runExportVerb},
     };
     return verbs;
 }

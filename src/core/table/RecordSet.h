@@ -1,0 +1,121 @@
+#pragma once
+// The in-memory record set behind every data grid: the rows of one SQL statement over one table of
+// a project or settings database, held column by column in compact form (a number, a storage class
+// and a text index per cell), with write-back of every posted change and deletion to the table by
+// `id`. Blob columns hold only their byte count; the bytes are read when a record needs them.
+// No connection is kept open between calls.
+
+#include "core/table/TextPool.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace qvx {
+
+enum class CellClass : quint8 { Null, Integer, Real, Text, Blob };
+
+struct RecordColumn {
+    QString name;
+    QString declType;
+    bool isBool = false;   // 'Y'/'N' column, shown as a check box
+    bool isBlob = false;   // bytes are read on demand
+    bool writable = false; // a column of the source table (not computed), and the set has `id`
+};
+
+class RecordSet {
+public:
+    struct Source {
+        QString dbFile;
+        QString table; // where changes are written; rows are matched by `id`
+        QString sql;
+        bool fetchAll = true;
+        int pageSize = 2000; // rows per page when fetchAll is off
+    };
+
+    // Loads the first rows (all of them with fetchAll). A failure is reported through
+    // reportDbError and leaves the set empty; returns false then.
+    bool open(const Source& source);
+    void close();
+    bool isOpen() const { return m_open; }
+    const Source& source() const { return m_source; }
+
+    // Paged loading: true while the statement may have more rows than loaded.
+    bool canFetchMore() const { return m_open && !m_complete; }
+    // Loads the next page; returns the number of rows added.
+    int fetchMore();
+    void fetchAll();
+
+    int rowCount() const { return m_rows; }
+    int columnCount() const { return int(m_columns.size()); }
+    const RecordColumn& column(int c) const { return m_columns[c].info; }
+    int columnIndex(const QString& name) const;
+    QStringList columnNames() const;
+    int idColumn() const { return m_idColumn; }
+
+    CellClass cellClass(int row, int col) const { return m_columns[col].cls[row]; }
+    bool isNull(int row, int col) const { return cellClass(row, col) == CellClass::Null; }
+    // The cell as a number: integers and reals, and texts that read as a number ("." decimal
+    // separator); NaN otherwise. A blob cell gives its byte count.
+    double number(int row, int col) const { return m_columns[col].num[row]; }
+    bool isNumeric(int row, int col) const;
+    // The stored text of a text cell (empty for other cells); no copy.
+    QStringView textView(int row, int col) const;
+    // Index of a text cell in its column's pool (equal texts share one), -1 for other cells.
+    qint64 textIndex(int row, int col) const;
+    // The text shown for the cell: numbers with "." and up to 15 digits, empty for null and blob.
+    QString displayText(int row, int col) const;
+    void appendDisplayText(int row, int col, QString& out) const;
+    bool boolValue(int row, int col) const;
+    QVariant value(int row, int col) const;
+    qint64 recordId(int row) const;
+    // Finds the row of a record id (-1 when not loaded).
+    int rowOfId(qint64 id) const;
+
+    // The bytes of a blob cell, read from the table now. Empty when none or on failure (reported).
+    QByteArray blob(int row, int col) const;
+
+    // Writes one value to the table and then to memory. Boolean columns store 'Y'/'N'.
+    // False (reported, memory unchanged) when the write fails or the column is not writable.
+    bool setValue(int row, int col, const QVariant& value);
+    // The same value for many rows in one transaction (all or nothing).
+    bool setValues(const std::vector<int>& rows, int col, const QVariant& value);
+    // Deletes the rows from the table in one transaction, then from memory.
+    bool deleteRows(std::vector<int> rows);
+
+    qsizetype memoryBytes() const;
+
+private:
+    struct ColumnData {
+        RecordColumn info;
+        std::vector<double> num;
+        std::vector<quint32> text; // pool index for text cells
+        std::vector<CellClass> cls;
+        TextPool pool;
+    };
+
+    bool prepareColumns(sqlite3* db, sqlite3_stmt* st);
+    bool loadRows(int limit); // -1: all
+    void storeCell(ColumnData& c, int row, sqlite3_stmt* st, int i);
+    QVariant writeForm(int col, const QVariant& value) const;
+
+    Source m_source;
+    QString m_loadSql;
+    std::vector<ColumnData> m_columns;
+    int m_rows = 0;
+    int m_idColumn = -1;
+    bool m_open = false;
+    bool m_complete = true;
+};
+
+// Reads a text as a number the way stored values are compared: "." as decimal separator,
+// exponent allowed, no thousands separators. NaN when it is no number.
+double parseNumber(QStringView text);
+QString formatNumber(double value, CellClass cls);
+
+} // namespace qvx

@@ -1,0 +1,40 @@
+#pragma once
+// Compact storage of the text cells of one column: every text lives in one shared buffer and is
+// addressed by a 32-bit index. Repeated values (symbols, periods, input values) are stored once
+// while the column has few distinct values; columns of unique texts stop deduplicating early so
+// the lookup table does not outgrow the texts themselves.
+
+#include <QString>
+#include <QStringView>
+
+#include <vector>
+
+namespace qvx {
+
+class TextPool {
+public:
+    TextPool();
+    // Adds a text (or finds an equal one) and returns its index.
+    quint32 add(QStringView text);
+    // Adds Latin-1/ASCII bytes without an intermediate QString.
+    quint32 addLatin1(const char* data, qsizetype size);
+    QStringView at(quint32 index) const {
+        return QStringView(m_chars).mid(m_starts[index], m_starts[index + 1] - m_starts[index]);
+    }
+    quint32 count() const { return quint32(m_starts.size() - 1); }
+    // Drops the lookup table; later adds append without searching.
+    void stopDeduplicating();
+    qsizetype memoryBytes() const;
+    void clear();
+
+private:
+    quint32 commitLast(); // dedups the text just appended at the end of m_chars
+    void grow();
+
+    QString m_chars;
+    std::vector<quint32> m_starts; // count() + 1 entries
+    std::vector<quint32> m_slots;  // open addressing: index + 1, 0 = empty
+    bool m_dedup = true;
+};
+
+} // namespace qvx
