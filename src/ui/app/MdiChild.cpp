@@ -2,25 +2,35 @@
 
 #include "core/app/AppState.h"
 #include "core/app/SettingsStore.h"
+#include "core/app/WindowPersistence.h"
+#include "ui/app/BusyCursor.h"
+#include "ui/app/FormParameters.h"
 
 #include <QCloseEvent>
+#include <QMdiSubWindow>
 
 namespace qvx {
 
 MdiChild::MdiChild(const QString& className, QWidget* parent)
     : QWidget(parent)
-    , m_className(className)
-{
+    , m_className(className) {
     setObjectName(className);
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
-void MdiChild::FormCreateLanguage() { WriteLangTable(langTable()); }
+void MdiChild::FormCreateLanguage() {
+    WriteLangTable(langTable());
+}
 
-QString MdiChild::text(const char* key) const { return LangPack::current().text(langTable(), key); }
+QString MdiChild::text(const char* key) const {
+    return LangPack::current().text(langTable(), key);
+}
 
-bool MdiChild::event(QEvent* e)
-{
+QMdiSubWindow* MdiChild::frame() const {
+    return qobject_cast<QMdiSubWindow*>(parentWidget());
+}
+
+bool MdiChild::event(QEvent* e) {
     if ((e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) && !m_activated) {
         m_activated = true;
         firstActivation();
@@ -28,26 +38,36 @@ bool MdiChild::event(QEvent* e)
     return QWidget::event(e);
 }
 
-void MdiChild::firstActivation()
-{
+void MdiChild::firstActivation() {
+    BusyCursorScope busy;
     const QString flag = languageFlag();
     const QString& settings = app().SettingsFile;
     if (!flag.isEmpty() && ReadIniBool(settings, QStringLiteral("Main"), flag, true)) {
         FormCreateLanguage();
         WriteIniBool(settings, QStringLiteral("Main"), flag, false);
     }
+    if (saveWindowsParameters()) LoadFormParameters(this);
     FormChangeLanguage();
     FormActivate();
 }
 
-void MdiChild::closeEvent(QCloseEvent* e)
-{
+void MdiChild::closeEvent(QCloseEvent* e) {
+    // The frame closes its widget, and a direct close() closes the frame: handle it once.
+    if (m_closed) {
+        QWidget::closeEvent(e);
+        return;
+    }
     if (!FormClose()) {
         e->ignore();
         return;
     }
+    m_closed = true;
+    if (m_activated && saveWindowsParameters()) SaveFormParameters(this);
     emit closed(this);
     QWidget::closeEvent(e);
+    // Closing the window alone would leave an empty frame behind.
+    // (A frame that is already closing ignores this.)
+    if (QMdiSubWindow* sub = frame(); sub && sub->widget() == this) sub->close();
 }
 
 } // namespace qvx

@@ -1,11 +1,14 @@
 #pragma once
 // Base of every child window of the main frame: the one-time work of the first activation
-// (seed the window's texts when its flag says so, apply them, restore geometry), and the
-// geometry save when it closes.
+// (seed the window's texts when its flag says so, restore its geometry, apply the texts), and the
+// geometry save when it closes. Geometry is kept only while the project's
+// Main/SaveWindowsParameters holds.
 
 #include "core/app/LangTable.h"
 
 #include <QWidget>
+
+class QMdiSubWindow;
 
 namespace qvx {
 
@@ -23,9 +26,15 @@ public:
     void FormCreateLanguage();
     // Sets the window's texts from the current pack.
     virtual void FormChangeLanguage() {}
+    // Runs once when a menu command of the main window has opened the window (after its first
+    // activation), before the command applies the texts again: the place for loading data.
+    virtual void FormOpen() {}
 
     // Text of one of this window's keys in the current pack.
     QString text(const char* key) const;
+    // The MDI frame around this window; nullptr outside the main window.
+    QMdiSubWindow* frame() const;
+    bool isActivated() const { return m_activated; }
 
 signals:
     void closed(MdiChild* child);
@@ -43,6 +52,7 @@ private:
     void firstActivation();
     QString m_className;
     bool m_activated = false;
+    bool m_closed = false;
 };
 
 } // namespace qvx

@@ -1,12 +1,17 @@
 // One line per window class: the menu commands find their windows here.
 
+#include "ui/app/ChildLanguage.h"
 #include "ui/app/WindowRegistry.h"
+#include "ui/project/ChildProjects.h"
+#include "ui/tools/ChildSettings.h"
 
 namespace qvx {
 
-void registerBuiltInWindowKinds()
-{
-    [[maybe_unused]] WindowRegistry& r = WindowRegistry::instance();
+void registerBuiltInWindowKinds() {
+    WindowRegistry& r = WindowRegistry::instance();
+    r.add(TMDIChildProjects::windowKind());
+    r.add(TMDILanguage::windowKind());
+    r.add(TMDIChildSettings::windowKind());
 }
 
 } // namespace qvx

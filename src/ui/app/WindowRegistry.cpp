@@ -2,14 +2,12 @@
 
 namespace qvx {
 
-WindowRegistry& WindowRegistry::instance()
-{
+WindowRegistry& WindowRegistry::instance() {
     static WindowRegistry registry;
     return registry;
 }
 
-void WindowRegistry::add(const WindowKind& kind)
-{
+void WindowRegistry::add(const WindowKind& kind) {
     for (WindowKind& k : m_kinds) {
         if (k.className == kind.className) {
             k = kind;
@@ -19,8 +17,7 @@ void WindowRegistry::add(const WindowKind& kind)
     m_kinds.append(kind);
 }
 
-const WindowKind* WindowRegistry::find(const QString& className) const
-{
+const WindowKind* WindowRegistry::find(const QString& className) const {
     for (const WindowKind& k : m_kinds)
         if (k.className == className) return &k;
     return nullptr;

@@ -12,8 +12,8 @@ namespace qvx {
 class MdiChild;
 
 struct WindowKind {
-    QString className;         // "TMDIChildReports": also the Subsection of window persistence
-    bool needsProject = true;  // the command first checks for a current project
+    QString className;           // "TMDIChildReports": also the Subsection of window persistence
+    bool needsProject = true;    // the command first checks for a current project
     bool restoresItself = false; // the window restores its geometry itself (the settings window)
     std::function<MdiChild*()> create;
 };

@@ -1,0 +1,32 @@
+#pragma once
+// The about box: product name, version, the maker's mail and web addresses, Close. Created once
+// with the main window and shown modally by Help / About; its texts follow the current pack on
+// every activation.
+
+#include "core/app/LangTable.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace qvx {
+
+class TAboutBox : public QDialog {
+    Q_OBJECT
+public:
+    explicit TAboutBox(QWidget* parent = nullptr);
+    static LangTable langTable();
+    static void FormCreateLanguage();
+    // Seeds the texts when Main/CreateLanguageAbout says so, then applies the current pack.
+    void FormActivate();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    QLabel* m_version;
+    QPushButton* m_close;
+};
+
+} // namespace qvx

@@ -1,0 +1,19 @@
+#pragma once
+// The small picture shown while start-up runs: borderless, 120 by 120, centred, partly transparent.
+
+#include <QWidget>
+
+namespace qvx {
+
+class TWaitBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit TWaitBox(QWidget* parent = nullptr);
+    // Shows the box centred on the screen and paints it at once.
+    void showNow();
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+};
+
+} // namespace qvx

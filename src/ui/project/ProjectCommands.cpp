@@ -1,0 +1,72 @@
+#include "ui/project/ProjectCommands.h"
+
+#include "core/app/AppState.h"
+#include "core/app/DbErrors.h"
+#include "core/app/MainTexts.h"
+#include "core/app/SettingsStore.h"
+#include "core/project/ProjectDb.h"
+#include "core/project/ProjectSelection.h"
+#include "ui/app/BusyCursor.h"
+#include "ui/app/Dialogs.h"
+#include "ui/app/MainForm.h"
+#include "ui/project/ChildProjects.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace qvx {
+
+void OpenCurrentProject(MdiChild* keep) {
+    const AppState& s = app();
+    if (s.Project.isEmpty() || s.ProjectFile.isEmpty()) return;
+    TMainForm* main = TMainForm::instance();
+    if (main) main->CloseOtherChildren(keep);
+    OpenProject();
+    if (main) main->updateCaption();
+}
+
+void OpenProjectFile(TMainForm* mainForm) {
+    BusyCursorScope busy;
+    AppState& s = app();
+    const QString folders = QStringLiteral("Folders"), lastBase = QStringLiteral("LastBase");
+    const QString start =
+        ReadIniString(s.SettingsFile, folders, lastBase, s.UserDir + s.Project + QLatin1Char('/'));
+    const QString caption = LangPack::current().text(mainMenuTexts(), "MainMenu.Items[0][1].Caption");
+    const QString picked =
+        dialogs().openFile(mainForm, caption, start, QStringLiteral("Project Files (*.prj)"));
+    if (picked.isEmpty()) return;
+    const QFileInfo source(picked);
+    WriteIniString(s.SettingsFile, folders, lastBase, source.absolutePath() + QLatin1Char('/'));
+    if (!source.isFile() || source.suffix() != QStringLiteral("prj")) return;
+
+    // Nothing is copied or replaced unless the file really is a database.
+    QString error;
+    if (!isProjectDatabase(picked, &error)) {
+        reportDbError(error);
+        return;
+    }
+    const QString target = s.UserDir + source.fileName();
+    if (QFileInfo::exists(target) && !isSameFile(picked, target)) {
+        TMDIChildProjects::seedTextsIfFlagged();
+        const QString question = LangPack::current()
+                                     .text(TMDIChildProjects::texts(), "Projects.MsgReplace")
+                                     .arg(QDir::toNativeSeparators(target));
+        if (!dialogs().askYesNo(mainForm, MessageText("headerapp"), question)) return;
+    }
+    if (!copyProjectFile(picked, target, &error)) {
+        dialogs().message(mainForm, MessageText("headerapp"), error, Dialogs::Icon::Warning);
+        return;
+    }
+
+    const QString fileName = source.fileName();
+    s.setProject(fileName.left(fileName.size() - 4), target);
+    if (mainForm) mainForm->CloseAllChildren();
+    UpgradeProjectBase();
+    // The choice is written by the main window when it closes.
+    const QString main = QStringLiteral("Main");
+    WriteIniString(s.SettingsFile, main, QStringLiteral("Project"), QString());
+    WriteIniString(s.SettingsFile, main, QStringLiteral("ProjectFile"), QString());
+    if (mainForm) mainForm->updateCaption();
+}
+
+} // namespace qvx
