@@ -111,18 +111,19 @@ private slots:
     }
 
     void searchDepthLimits() {
-        // Two levels below MetaQuotes/Terminal/ only: a data folder one level deeper is not found.
+        // A data folder is seen from its parent while the depth allows descending; depth 2 below
+        // the start finds root/a (MQL4 two levels down) but not root/b/c.
         QList<FoundFile> files;
         TargetFolderList folders;
         const QString root = m_dir.filePath(QStringLiteral("depth/"));
         makeDirs(root, {QStringLiteral("a/MQL4"), QStringLiteral("b/c/MQL4")});
         makeFile(root + QStringLiteral("a/x.MQL4.txt"));
-        FindFileFromPath(root, QStringLiteral("MQL4"), 1, folders, files);
+        FindFileFromPath(root, QStringLiteral("MQL4"), 2, folders, files);
         QCOMPARE(folders.size(), 1);
         QCOMPARE(folders[0].path, root + QStringLiteral("a/"));
         QCOMPARE(files.size(), 1);
         folders.clear();
-        FindFileFromPath(root, QStringLiteral("MQL4"), 0, folders, files);
+        FindFileFromPath(root, QStringLiteral("MQL4"), 1, folders, files);
         QVERIFY(folders.isEmpty());
     }
 

@@ -3,6 +3,8 @@
 #include "ui/app/ChildLanguage.h"
 #include "ui/app/WindowRegistry.h"
 #include "ui/project/ChildProjects.h"
+#include "ui/terminal/TMDIChildAddFiles.h"
+#include "ui/terminal/TMDIChildCopyFiles.h"
 #include "ui/tools/ChildSettings.h"
 
 namespace qvx {
@@ -12,6 +14,8 @@ void registerBuiltInWindowKinds() {
     r.add(TMDIChildProjects::windowKind());
     r.add(TMDILanguage::windowKind());
     r.add(TMDIChildSettings::windowKind());
+    r.add(TMDIChildCopyFiles::windowKind());
+    r.add(TMDIChildAddFiles::windowKind());
 }
 
 } // namespace qvx

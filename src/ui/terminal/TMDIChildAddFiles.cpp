@@ -101,6 +101,10 @@ TMDIChildAddFiles::TMDIChildAddFiles(QWidget* parent)
     });
 }
 
+WindowKind TMDIChildAddFiles::windowKind() {
+    return {QStringLiteral("TMDIChildAddFiles"), true, false, [] { return new TMDIChildAddFiles; }};
+}
+
 LangTable TMDIChildAddFiles::langTable() const {
     return addFilesTexts();
 }

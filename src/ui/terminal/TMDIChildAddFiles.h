@@ -4,6 +4,7 @@
 // told from its path is placed by asking for the target folder.
 
 #include "ui/app/MdiChild.h"
+#include "ui/app/WindowRegistry.h"
 
 #include <optional>
 
@@ -20,6 +21,7 @@ class TMDIChildAddFiles : public MdiChild {
     Q_OBJECT
 public:
     explicit TMDIChildAddFiles(QWidget* parent = nullptr);
+    static WindowKind windowKind();
 
     LangTable langTable() const override;
     QString languageFlag() const override { return QStringLiteral("CreateLanguageAddFiles"); }

@@ -114,6 +114,10 @@ TMDIChildCopyFiles::TMDIChildCopyFiles(QWidget* parent)
     connect(m_files, &QListWidget::itemChanged, this, &TMDIChildCopyFiles::fileChecked);
 }
 
+WindowKind TMDIChildCopyFiles::windowKind() {
+    return {QStringLiteral("TMDIChildCopyFiles"), true, false, [] { return new TMDIChildCopyFiles; }};
+}
+
 LangTable TMDIChildCopyFiles::langTable() const {
     return copyFilesTexts();
 }

@@ -6,6 +6,7 @@
 #include "core/app/FileSearch.h"
 #include "core/terminal/TargetFolderLists.h"
 #include "ui/app/MdiChild.h"
+#include "ui/app/WindowRegistry.h"
 
 class QComboBox;
 class QLabel;
@@ -19,6 +20,7 @@ class TMDIChildCopyFiles : public MdiChild {
     Q_OBJECT
 public:
     explicit TMDIChildCopyFiles(QWidget* parent = nullptr);
+    static WindowKind windowKind();
 
     LangTable langTable() const override;
     QString languageFlag() const override { return QStringLiteral("CreateLanguageCopyFiles"); }
