@@ -1,0 +1,112 @@
+#pragma once
+// Imports Strategy Tester pages into the report table of a project: one record per report (unless
+// an identical one exists), a column per new expert input, a copy of the page and its chart in the
+// project's "\Reports\" folder, and both stored as blobs of the record. Shared by the reports window
+// and the command line.
+
+#include "core/project/ProjectDb.h"
+#include "core/reports/ReportParser.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace qvx {
+
+class SqliteDb;
+
+enum class ReportFileStatus {
+    Imported,
+    Duplicate,          // an identical record exists: nothing stored, nothing copied
+    NotReport,          // passed over
+    OptimizationReport, // passed over
+    Failed,             // see detail
+};
+
+struct ReportFileOutcome {
+    QString file; // full path of the page
+    ReportFileStatus status = ReportFileStatus::NotReport;
+    QString detail;    // why a page was passed over or failed
+    QStringList notes; // remarks on a stored page (chart not stored, no chart line, ...)
+    qint64 recordId = 0;
+    int labelsTotal = 0;
+    int labelsMissing = 0;
+    bool mostLabelsMissing = false;
+};
+
+struct ReportImportResult {
+    int filesListed = 0;            // files the import was given
+    QList<ReportFileOutcome> files; // one per file looked at, in order
+    bool cancelled = false;         // stopped by the cancel flag between two files
+    bool stopped = false;           // ended at a file that could not be read or written
+
+    int filesSeen() const { return int(files.size()); }
+    int count(ReportFileStatus status) const;
+    int imported() const { return count(ReportFileStatus::Imported); }
+    int duplicates() const { return count(ReportFileStatus::Duplicate); }
+    int notReports() const {
+        return count(ReportFileStatus::NotReport) + count(ReportFileStatus::OptimizationReport);
+    }
+    int failures() const { return count(ReportFileStatus::Failed); }
+    bool anyFailed() const { return failures() > 0; }
+    QList<ReportFileOutcome> withMostLabelsMissing() const;
+    // A few lines for the user: counts, then the pages passed over, failed or needing labels.
+    QString summary() const;
+};
+
+struct ReportImportCallbacks {
+    // After each file: the whole part of (files done) * 100 / (files listed).
+    std::function<void(int percent)> progress;
+    // Before each file; true stops the import there (the window lets its events run inside).
+    std::function<bool()> cancelled;
+};
+
+// The files of `folder` whose name contains ".htm" (so ".html" too), not descending, in name order.
+QStringList ListReportFiles(const QString& folder);
+
+// One import run into one project: reads the keyword table and the import settings once, keeps
+// one connection to the project database for the run.
+class ReportImporter {
+public:
+    ReportImporter(const ProjectPaths& project, const QString& settingsFile);
+    ~ReportImporter();
+    ReportImporter(const ReportImporter&) = delete;
+    ReportImporter& operator=(const ReportImporter&) = delete;
+
+    // Imports the files in order. A file that cannot be read or written ends the run there.
+    ReportImportResult importFiles(const QStringList& files, const ReportImportCallbacks& callbacks = {});
+    // Imports one page (chart: the page's path with ".gif" for its extension).
+    ReportFileOutcome importFile(const QString& reportPath);
+
+    // Stores one parsed report; fills outcome.status/recordId/detail/notes. Returns false when the
+    // run must end (a file could not be read or written).
+    bool SaveReportToBase(const QStringList& inputs, const QList<TSqlData>& fields, const QString& reportPath,
+                          const QString& chartPath, ReportFileOutcome& outcome);
+    bool FieldExistsInBase(const QString& field) const;
+
+    const ReportParser& parser() const { return m_parser; }
+
+private:
+    ReportFileOutcome importOne(const QString& reportPath, bool& stop);
+    bool ensureOpen(QString& error);
+    void addMissingColumns(const QList<TSqlData>& fields);
+    bool isDuplicate(const QList<TSqlData>& fields, const QString& settingsText);
+
+    ProjectPaths m_project;
+    QString m_reportsFolder; // native, with a trailing separator
+    ReportParser m_parser;
+    int m_maxFileSizeKiB = 1024;
+    bool m_allReports = false;
+    bool m_disableFields = false;
+    std::unique_ptr<SqliteDb> m_db;
+    QSet<QString> m_columns; // the columns of datarep as the database spells them
+};
+
+// The chart of a page: its path with the extension replaced by ".gif".
+QString chartPathFor(const QString& reportPath);
+
+} // namespace qvx

@@ -1,0 +1,307 @@
+#include "core/reports/ReportParser.h"
+
+#include "core/app/AppState.h"
+#include "core/app/SettingsStore.h"
+#include "core/project/ProjectDb.h"
+#include "core/reports/ReportKeywords.h"
+#include "core/reports/ReportPage.h"
+#include "core/reports/ReportValues.h"
+
+#include <QHash>
+#include <QVarLengthArray>
+
+namespace qvx {
+
+namespace {
+
+const QString kSettingsField = QStringLiteral("Settings");
+const QString kNameField = QStringLiteral("Name");
+const QString kServerField = QStringLiteral("Server");
+
+// Every text that is the whole content of an element (right after a ">", right before a "<"), with
+// the places it occurs, built in one pass so that a label lookup does not scan the page again.
+class ElementTexts {
+public:
+    explicit ElementTexts(const QString& body) {
+        const QChar* d = body.constData();
+        const qsizetype n = body.size();
+        m_starts.reserve(256);
+        for (qsizetype i = 0; i < n;) {
+            if (d[i] != u'>') {
+                ++i;
+                continue;
+            }
+            qsizetype j = i + 1;
+            while (j < n && d[j] != u'<' && d[j] != u'>')
+                ++j;
+            if (j < n && d[j] == u'<' && j > i + 1) m_starts[QStringView(d + i + 1, j - i - 1)].append(i + 1);
+            i = j;
+        }
+    }
+    // The first place at or after `from` where `text` is a whole element text, or -1.
+    qsizetype find(QStringView text, qsizetype from) const {
+        const auto it = m_starts.constFind(text);
+        if (it == m_starts.cend()) return -1;
+        for (qsizetype at : *it)
+            if (at >= from) return at;
+        return -1;
+    }
+
+private:
+    QHash<QStringView, QVarLengthArray<qsizetype, 2>> m_starts;
+};
+
+struct PageBody {
+    QString text;
+    ElementTexts elements;
+    explicit PageBody(QString body)
+        : text(std::move(body))
+        , elements(text) {}
+};
+
+// Position of the first character of `label` at or after `from`, or -1. Anchored: only where the
+// label is the whole text of an element, right after a ">" (and before a "<" when `closed`).
+qsizetype findLabel(const PageBody& body, const QString& label, bool anchored, bool closed, qsizetype from) {
+    if (label.isEmpty()) return -1;
+    if (!anchored) return body.text.indexOf(label, from);
+    const bool endsInTag = label.endsWith(QLatin1Char('<'));
+    const QStringView core = endsInTag ? QStringView(label).chopped(1) : QStringView(label);
+    if ((closed || endsInTag) && !core.contains(u'<') && !core.contains(u'>'))
+        return core.isEmpty() ? -1 : body.elements.find(core, from);
+    QString needle = QLatin1Char('>') + label;
+    if (closed && !endsInTag) needle += QLatin1Char('<');
+    const qsizetype at = body.text.indexOf(needle, qMax<qsizetype>(0, from - 1));
+    return at < 0 ? -1 : at + 1;
+}
+
+// The label position decided by a field's masks: each found mask replaces the position found by
+// an earlier one, so the last mask that occurs wins. A mask "A:B" finds A, then B from there on.
+qsizetype findMasks(const PageBody& body, const QStringList& masks, bool anchored) {
+    qsizetype p = -1;
+    for (const QString& mask : masks) {
+        const qsizetype colon = mask.indexOf(QLatin1Char(':'));
+        if (colon < 0) {
+            const qsizetype at = findLabel(body, mask, anchored, false, 0);
+            if (at >= 0) p = at;
+            continue;
+        }
+        // The first part names a row ("Average"), so it must be a whole element on its own.
+        const qsizetype a = findLabel(body, mask.left(colon), anchored, true, 0);
+        if (a >= 0) p = a;
+        if (p >= 0) {
+            const qsizetype b = findLabel(body, mask.mid(colon + 1), anchored, false, p);
+            if (b >= 0) p = b;
+        }
+    }
+    return p;
+}
+
+// A label counts where it is the whole text of an element: an expert called "Moving Average" must
+// not be read as the "Average" row. Only a page without any such place falls back to plain text.
+qsizetype findField(const PageBody& body, const QStringList& masks) {
+    const qsizetype p = findMasks(body, masks, true);
+    return p >= 0 ? p : findMasks(body, masks, false);
+}
+
+// The server line follows the expert's name, looked for as the page writes it.
+qsizetype findName(const PageBody& body, const QString& name) {
+    const qsizetype p = findLabel(body, name, true, true, 0);
+    return p >= 0 ? p : findLabel(body, name, false, false, 0);
+}
+
+// Position of `needle` (lower-case ASCII) in `text` ignoring ASCII letter case, or -1; far quicker
+// than a full Unicode case-insensitive search for the few tag names looked for.
+qsizetype indexOfTag(QStringView text, QLatin1StringView needle, qsizetype from = 0) {
+    const qsizetype n = needle.size();
+    const char16_t first = char16_t(needle[0].unicode());
+    const char16_t firstUpper = (first >= u'a' && first <= u'z') ? char16_t(first - 32) : first;
+    for (qsizetype i = qMax<qsizetype>(0, from); i + n <= text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c != first && c != firstUpper) continue;
+        qsizetype k = 1;
+        for (; k < n; ++k) {
+            char16_t t = text[i + k].unicode();
+            if (t >= u'A' && t <= u'Z') t = char16_t(t + 32);
+            if (t != char16_t(needle[k].unicode())) break;
+        }
+        if (k == n) return i;
+    }
+    return -1;
+}
+
+bool isBlank(QStringView text) {
+    for (QChar c : text)
+        if (!c.isSpace()) return false;
+    return true;
+}
+
+// The first text run after `p` that lies between a ">" and the next "<" and holds more than white
+// space (white space between tags is layout, not a value).
+QString textAfter(const QString& body, qsizetype p) {
+    const qsizetype length = body.size();
+    while (p >= 0 && p < length) {
+        const qsizetype gt = body.indexOf(QLatin1Char('>'), p);
+        if (gt < 0) return QString();
+        p = gt + 1;
+        qsizetype lt = body.indexOf(QLatin1Char('<'), p);
+        if (lt < 0) lt = length;
+        const QStringView run = QStringView(body).mid(p, lt - p);
+        if (!run.isEmpty() && !isBlank(run)) return run.toString();
+        p = lt;
+    }
+    return QString();
+}
+
+// The text of the cell that follows the label, up to its "</td>": string inputs may hold "<" and
+// ">" inside their quotes, so the first "<" does not end the inputs.
+QString cellAfter(const QString& body, qsizetype p) {
+    qsizetype td = indexOfTag(body, QLatin1String("<td"), p);
+    while (td >= 0 && td + 3 < body.size() && body[td + 3] != u'>' && !body[td + 3].isSpace())
+        td = indexOfTag(body, QLatin1String("<td"), td + 3);
+    if (td < 0) return textAfter(body, p);
+    const qsizetype gt = body.indexOf(QLatin1Char('>'), td);
+    if (gt < 0) return QString();
+    qsizetype end = indexOfTag(body, QLatin1String("</td"), gt + 1);
+    if (end < 0) end = body.size();
+    return body.mid(gt + 1, end - gt - 1);
+}
+
+// "a=1; b=2; " -> "a=1", " b=2": every ";" ends an input, what follows the last one is dropped.
+QStringList splitInputs(const QString& text) {
+    QStringList inputs;
+    QString current;
+    for (QChar c : text) {
+        if (c == u';') {
+            if (!current.isEmpty()) inputs.append(current);
+            current.clear();
+        } else if (c != u'\r' && c != u'\n') {
+            current += c;
+        }
+    }
+    return inputs;
+}
+
+// Cleans the input lines in place and appends one Var_ field per input.
+void addInputFields(QStringList& inputs, QList<TSqlData>& fields) {
+    for (QString& line : inputs) {
+        line = line.trimmed();
+        line.remove(QLatin1Char('"'));
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        const QString name = eq < 0 ? QString() : line.left(eq);
+        const QString value = eq < 0 ? line : line.mid(eq + 1);
+        fields.append({SafeFieldName(QStringLiteral("Var_") + name), value});
+    }
+}
+
+} // namespace
+
+QList<TFieldMask> GetFieldMask(const QString& settingsFile) {
+    QList<TFieldMask> masks;
+    const auto rows = ReadSection(settingsFile, QStringLiteral("ini"), QLatin1String(kReportFieldSection));
+    masks.reserve(rows.size());
+    for (const auto& row : rows)
+        masks.append({row.first, row.second.split(QLatin1Char('|'))});
+    return masks;
+}
+
+QList<TFieldMask> GetFieldMask() {
+    return GetFieldMask(app().SettingsFile);
+}
+
+ReportParser::ReportParser(QList<TFieldMask> masks, QString keyword)
+    : m_masks(std::move(masks))
+    , m_keyword(std::move(keyword)) {}
+
+ReportParser ReportParser::fromSettings(const QString& settingsFile) {
+    return ReportParser(GetFieldMask(settingsFile),
+                        ReadIniString(settingsFile, QLatin1String(kReportKeywordSection),
+                                      QLatin1String(kReportKeywordKey),
+                                      QLatin1String(kReportKeywordDefault)));
+}
+
+ParsedReport ReportParser::parseFile(const QString& path) const {
+    ReportPageText page;
+    QString error;
+    if (!readReportPage(path, page, error)) {
+        ParsedReport result;
+        result.kind = ReportPageKind::Unreadable;
+        result.problem = error;
+        return result;
+    }
+    return parsePage(page);
+}
+
+ParsedReport ReportParser::parsePage(const ReportPageText& page) const {
+    ParsedReport result;
+    result.encoding = page.encoding;
+    const QString& text = page.text;
+    if (page.bytes.isEmpty()) {
+        result.problem = QStringLiteral("empty file");
+        return result;
+    }
+
+    // The head runs to the end of the line with "<body"; the report keyword must be in it.
+    const qsizetype bodyTag = indexOfTag(text, QLatin1String("<body"));
+    const qsizetype bodyLineStart = bodyTag < 0 ? -1 : text.lastIndexOf(QLatin1Char('\n'), bodyTag) + 1;
+    qsizetype headEnd = bodyTag < 0 ? text.size() : text.indexOf(QLatin1Char('\n'), bodyTag);
+    if (headEnd < 0) headEnd = text.size();
+    if (m_keyword.isEmpty() || !QStringView(text).left(headEnd).contains(m_keyword)) {
+        result.problem = QStringLiteral("not a Strategy Tester report");
+        return result;
+    }
+    if (bodyTag < 0) {
+        result.problem = QStringLiteral("the page has no body");
+        return result;
+    }
+
+    // The body text runs from the "<body" line through the chart line. Line breaks are dropped
+    // here once, as they would be from every value: a label wrapped over two lines still matches.
+    qsizetype chart = indexOfTag(text, QLatin1String("img src="), bodyLineStart);
+    const qsizetype imgTag = indexOfTag(text, QLatin1String("<img"), bodyLineStart);
+    if (chart < 0 || (imgTag >= 0 && imgTag < chart)) chart = imgTag;
+    result.chartLineFound = chart >= 0;
+    qsizetype bodyEnd = chart < 0 ? text.size() : text.indexOf(QLatin1Char('\n'), chart);
+    if (bodyEnd < 0) bodyEnd = text.size();
+    QString bodyText = text.mid(bodyLineStart, bodyEnd - bodyLineStart);
+    bodyText.remove(QLatin1Char('\r'));
+    bodyText.remove(QLatin1Char('\n'));
+    const PageBody body(std::move(bodyText));
+
+    if (body.elements.find(u"Optimization Report", 0) >= 0 &&
+        body.elements.find(u"Strategy Tester Report", 0) < 0) {
+        result.kind = ReportPageKind::OptimizationReport;
+        result.problem = QStringLiteral("optimization report");
+        return result;
+    }
+
+    result.kind = ReportPageKind::Report;
+    result.fields.reserve(m_masks.size() + 64);
+    QString rememberedName;
+    for (const TFieldMask& mask : m_masks) {
+        const bool isServer = mask.Field == kServerField;
+        const qsizetype p = isServer ? findName(body, rememberedName) : findField(body, mask.Masks);
+        ++result.labelsTotal;
+        if (p < 0) ++result.labelsMissing;
+
+        QString raw;
+        if (p >= 0) raw = mask.Field == kSettingsField ? cellAfter(body.text, p) : textAfter(body.text, p);
+        if (mask.Field == kSettingsField) {
+            result.inputs += splitInputs(raw);
+            result.fields.append({QString(), QString()});
+            continue;
+        }
+        if (mask.Field == kNameField) rememberedName = raw;
+        result.fields.append({mask.Field, treatReportValue(mask.Field, raw)});
+    }
+    addInputFields(result.inputs, result.fields);
+    return result;
+}
+
+bool ParsingReportFile(const QString& path, QStringList& inputs, QList<TSqlData>& fields) {
+    const ParsedReport parsed = ReportParser::fromSettings(app().SettingsFile).parseFile(path);
+    fields = parsed.fields;
+    inputs += parsed.inputs;
+    return parsed.found();
+}
+
+} // namespace qvx

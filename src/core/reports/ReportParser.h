@@ -1,0 +1,73 @@
+#pragma once
+// Turns one Strategy Tester page into the field values of a report record, guided by the keyword
+// table of the settings database (which labels find which field).
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace qvx {
+
+struct ReportPageText;
+
+// One row of the keyword table: a field and the label alternatives that find it, in order.
+struct TFieldMask {
+    QString Field;
+    QStringList Masks;
+};
+
+// One field value of a report record; an entry with an empty Field is ignored by its users.
+struct TSqlData {
+    QString Field;
+    QString Value;
+};
+
+// The "STRField" rows of the settings database in id order; empty when they cannot be read.
+QList<TFieldMask> GetFieldMask();
+QList<TFieldMask> GetFieldMask(const QString& settingsFile);
+
+enum class ReportPageKind {
+    Report,             // a single-test report: the fields are valid
+    NotReport,          // no report keyword in the head, no body, empty or binary file
+    OptimizationReport, // the tester's optimization page: same title, no single test in it
+    Unreadable,         // the file could not be opened or read
+};
+
+struct ParsedReport {
+    ReportPageKind kind = ReportPageKind::NotReport;
+    QList<TSqlData> fields; // one entry per mask in keyword order, then one per input
+    QStringList inputs;     // "name=value" lines of the expert's inputs, cleaned
+    int labelsTotal = 0;    // keyword rows looked for
+    int labelsMissing = 0;  // of them, those whose label does not occur in the page
+    bool chartLineFound = false;
+    QByteArray encoding; // what the page was decoded with
+    QString problem;     // why the page is not a report or could not be read
+
+    bool found() const { return kind == ReportPageKind::Report; }
+    // Most labels missing: the page is probably in a terminal language the table lacks.
+    bool mostLabelsMissing() const { return labelsTotal > 0 && labelsMissing * 2 > labelsTotal; }
+};
+
+// The parser with its keyword table read once, for parsing many pages in a row.
+class ReportParser {
+public:
+    ReportParser(QList<TFieldMask> masks, QString keyword);
+    // Reads the keyword table and the report keyword ("Reports"/"KeyWord") of a settings database.
+    static ReportParser fromSettings(const QString& settingsFile);
+
+    ParsedReport parseFile(const QString& path) const;
+    ParsedReport parsePage(const ReportPageText& page) const;
+
+    const QList<TFieldMask>& masks() const { return m_masks; }
+    const QString& keyword() const { return m_keyword; }
+
+private:
+    QList<TFieldMask> m_masks;
+    QString m_keyword;
+};
+
+// The parse of one file with the current keyword table: returns the found flag, fills `fields`
+// and `inputs` (the caller clears `inputs`). When the flag is false the fields mean nothing.
+bool ParsingReportFile(const QString& path, QStringList& inputs, QList<TSqlData>& fields);
+
+} // namespace qvx
