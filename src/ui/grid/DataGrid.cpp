@@ -1,0 +1,595 @@
+#include "ui/grid/DataGrid.h"
+
+#include "core/table/GridLayout.h"
+#include "ui/app/Dialogs.h"
+#include "ui/grid/DetailPanel.h"
+#include "ui/grid/GridHeader.h"
+#include "ui/grid/RecordSetModel.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStyle>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace qvx {
+
+// The table itself: keeps the row detail panel under the current row, which is made taller by
+// the panel's height so that the rows below move down instead of being covered.
+class DataGridView : public QTableView {
+public:
+    explicit DataGridView(QWidget* parent)
+        : QTableView(parent) {
+        m_panel = new DetailPanel(viewport());
+        m_panel->hide();
+    }
+    DetailPanel* panel() const { return m_panel; }
+    int detailRow() const { return m_row; }
+
+    void openDetail(int row) {
+        closeDetail();
+        if (row < 0 || !model() || row >= model()->rowCount()) return;
+        m_row = row;
+        verticalHeader()->resizeSection(row, verticalHeader()->defaultSectionSize() + DetailPanel::kHeight);
+        placePanel();
+        m_panel->show();
+    }
+    void closeDetail() {
+        if (m_row >= 0 && model() && m_row < model()->rowCount())
+            verticalHeader()->resizeSection(m_row, verticalHeader()->defaultSectionSize());
+        m_row = -1;
+        m_panel->hide();
+    }
+    void forgetDetailRow() {
+        m_row = -1;
+        m_panel->hide();
+    }
+    void placePanel() {
+        if (m_row < 0) return;
+        const int base = verticalHeader()->defaultSectionSize();
+        m_panel->setGeometry(0, rowViewportPosition(m_row) + base, viewport()->width(), DetailPanel::kHeight);
+    }
+
+protected:
+    void scrollContentsBy(int dx, int dy) override {
+        QTableView::scrollContentsBy(dx, dy);
+        placePanel();
+    }
+    void updateGeometries() override {
+        QTableView::updateGeometries();
+        placePanel();
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        QTableView::resizeEvent(e);
+        placePanel();
+    }
+
+private:
+    DetailPanel* m_panel;
+    int m_row = -1;
+};
+
+DataGrid::DataGrid(QWidget* parent)
+    : QWidget(parent)
+    , m_model(new RecordSetModel(this)) {
+    setObjectName(QStringLiteral("DataGrid"));
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("SearchBox"));
+    m_search->setPlaceholderText(tr("Search"));
+    m_search->setClearButtonEnabled(true);
+
+    m_table = new DataGridView(this);
+    m_table->setObjectName(QStringLiteral("GridView"));
+    m_header = new GridHeader(m_table);
+    m_table->setHorizontalHeader(m_header);
+    m_table->setModel(m_model);
+    m_table->setWordWrap(true);
+    m_table->setSortingEnabled(false);
+    m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
+    m_table->installEventFilter(this);
+    m_header->setSortInfo([this](int logical) -> std::pair<int, int> {
+        if (logical < 0 || logical >= m_model->records().columnCount()) return {0, 0};
+        const QString name = m_model->records().column(logical).name;
+        const int marker = m_model->view().sortMarker(name);
+        const int index = m_model->view().sortKeys().size() > 1 ? m_model->view().sortIndex(name) : 0;
+        return {marker, index};
+    });
+    setRowSelectMode(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(m_search);
+    layout->addWidget(m_table, 1);
+
+    // Typing in a filter cell applies after a short pause; Enter applies at once.
+    m_filterTimer.setSingleShot(true);
+    m_filterTimer.setInterval(400);
+    connect(&m_filterTimer, &QTimer::timeout, this, &DataGrid::applyFilter);
+    connect(m_header, &GridHeader::filterEdited, this, [this] { m_filterTimer.start(); });
+    connect(m_header, &GridHeader::filterCommitted, this, [this] {
+        m_filterTimer.stop();
+        applyFilter();
+    });
+    m_searchTimer.setSingleShot(true);
+    m_searchTimer.setInterval(250);
+    connect(m_search, &QLineEdit::textChanged, this, [this] { m_searchTimer.start(); });
+    connect(&m_searchTimer, &QTimer::timeout, this, [this] {
+        m_model->view().setSearchText(m_search->text());
+        refreshKeepingCurrent();
+        emit filterApplied();
+    });
+    connect(m_search, &QLineEdit::returnPressed, this, [this] {
+        m_searchTimer.stop();
+        m_model->view().setSearchText(m_search->text());
+        refreshKeepingCurrent();
+        emit filterApplied();
+    });
+
+    connect(m_header, &QHeaderView::sectionClicked, this, &DataGrid::titleClicked);
+    connect(m_table->horizontalScrollBar(), &QScrollBar::valueChanged, m_header,
+            &GridHeader::placeFilterCells);
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &DataGrid::onCurrentChanged);
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_table->forgetDetailRow(); });
+    connect(m_table, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { emit recordDoubleClicked(m_model->recordAt(index.row())); });
+    connect(m_table, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        const int record = m_model->recordAt(index.row());
+        if (record >= 0) emit cellClicked(record, m_model->records().column(index.column()).name);
+    });
+    auto* find = new QShortcut(QKeySequence::Find, m_table, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(find, &QShortcut::activated, this, &DataGrid::findDialog);
+}
+
+DataGrid::~DataGrid() = default;
+
+bool DataGrid::open(const RecordSet::Source& source) {
+    const bool ok = m_model->open(source);
+    m_header->rebuildFilterCells();
+    for (int i = 0; i < m_model->records().columnCount(); ++i) {
+        const QString name = m_model->records().column(i).name;
+        m_header->filterCell(i)->setText(m_model->view().filter(name));
+        m_header->setFilterInvalid(i, !m_model->view().isFilterValid(name));
+    }
+    if (m_detailOpen) setDetailPanelOpen(true);
+    return ok;
+}
+
+void DataGrid::close() {
+    m_model->close();
+    m_header->rebuildFilterCells();
+}
+
+const RecordSet& DataGrid::records() const {
+    return m_model->records();
+}
+
+const RecordView& DataGrid::view() const {
+    return m_model->view();
+}
+
+bool DataGrid::isEmpty() const {
+    return m_model->rowCount() == 0;
+}
+
+int DataGrid::rowCountInView() const {
+    return m_model->rowCount();
+}
+
+bool DataGrid::fieldExists(const QString& field) const {
+    return m_model->records().columnIndex(field) >= 0;
+}
+
+int DataGrid::logicalOf(const QString& field) const {
+    return m_model->records().columnIndex(field);
+}
+
+int DataGrid::currentRecord() const {
+    return m_model->recordAt(m_table->currentIndex().row());
+}
+
+void DataGrid::setCurrentRecord(int record) {
+    const int row = m_model->view().viewRowOf(record);
+    if (row < 0) return;
+    int col = m_table->currentIndex().column();
+    if (col < 0) {
+        const std::vector<int> visible = visibleColumnsInOrder();
+        col = visible.empty() ? 0 : visible.front();
+    }
+    const QModelIndex index = m_model->index(row, col);
+    m_table->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect |
+                   (m_rowMode ? QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate));
+    m_table->scrollTo(index);
+}
+
+void DataGrid::goFirst() {
+    if (m_model->rowCount() > 0) setCurrentRecord(m_model->recordAt(0));
+}
+
+QVariant DataGrid::currentValue(const QString& field) const {
+    const int record = currentRecord();
+    const int col = logicalOf(field);
+    return record < 0 || col < 0 ? QVariant() : m_model->records().value(record, col);
+}
+
+QString DataGrid::currentText(const QString& field) const {
+    const int record = currentRecord();
+    const int col = logicalOf(field);
+    return record < 0 || col < 0 ? QString() : m_model->records().displayText(record, col);
+}
+
+QByteArray DataGrid::currentBlob(const QString& field) const {
+    const int record = currentRecord();
+    const int col = logicalOf(field);
+    return record < 0 || col < 0 ? QByteArray() : m_model->records().blob(record, col);
+}
+
+std::vector<int> DataGrid::selectedRecords() const {
+    std::vector<int> rows;
+    const QModelIndexList selected =
+        m_rowMode ? m_table->selectionModel()->selectedRows() : m_table->selectionModel()->selectedIndexes();
+    for (const QModelIndex& i : selected)
+        rows.push_back(i.row());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    std::vector<int> records;
+    for (int r : rows)
+        records.push_back(m_model->recordAt(r));
+    return records;
+}
+
+std::vector<int> DataGrid::recordsInView() const {
+    return m_model->view().rows();
+}
+
+void DataGrid::selectAllRows() {
+    m_table->selectAll();
+}
+
+bool DataGrid::setValue(int record, const QString& field, const QVariant& value) {
+    return m_model->setRecordValue(record, logicalOf(field), value);
+}
+
+bool DataGrid::setMarks(bool on, const QString& field) {
+    const int col = logicalOf(field);
+    if (col < 0) return false;
+    return m_model->setRecordValues(m_model->view().rows(), col, QVariant(on));
+}
+
+bool DataGrid::deleteRecords(const std::vector<int>& records) {
+    const bool ok = m_model->deleteRecords(records);
+    goFirst();
+    return ok;
+}
+
+QString DataGrid::filterText(const QString& field) const {
+    const int col = logicalOf(field);
+    if (col >= 0 && m_header->filterCell(col)) return m_header->filterCell(col)->text();
+    return m_model->view().filter(field);
+}
+
+void DataGrid::setFilterText(const QString& field, const QString& text) {
+    const int col = logicalOf(field);
+    if (col >= 0 && m_header->filterCell(col))
+        m_header->filterCell(col)->setText(text);
+    else
+        m_model->view().setFilter(field, text);
+}
+
+void DataGrid::clearFilterTexts() {
+    m_model->view().clearFilters();
+    for (int i = 0; i < m_model->records().columnCount(); ++i)
+        if (QLineEdit* cell = m_header->filterCell(i)) cell->clear();
+}
+
+void DataGrid::applyFilter() {
+    m_filterTimer.stop();
+    for (int i = 0; i < m_model->records().columnCount(); ++i) {
+        QLineEdit* cell = m_header->filterCell(i);
+        if (!cell) continue;
+        const QString name = m_model->records().column(i).name;
+        const bool valid = m_model->view().setFilter(name, cell->text());
+        m_header->setFilterInvalid(i, !valid);
+    }
+    refreshKeepingCurrent();
+    emit filterApplied();
+}
+
+bool DataGrid::isFilterValid(const QString& field) const {
+    return m_model->view().isFilterValid(field);
+}
+
+void DataGrid::setSearchText(const QString& text) {
+    m_search->blockSignals(true);
+    m_search->setText(text);
+    m_search->blockSignals(false);
+    m_searchTimer.stop();
+    m_model->view().setSearchText(text);
+    refreshKeepingCurrent();
+}
+
+QString DataGrid::searchText() const {
+    return m_model->view().searchText();
+}
+
+QList<SortKey> DataGrid::sortKeys() const {
+    return m_model->view().sortKeys();
+}
+
+void DataGrid::setSortKeys(const QList<SortKey>& keys) {
+    m_model->view().setSortKeys(keys);
+    refreshKeepingCurrent();
+    m_header->viewport()->update();
+}
+
+int DataGrid::sortMarker(const QString& field) const {
+    return m_model->view().sortMarker(field);
+}
+
+int DataGrid::sortIndex(const QString& field) const {
+    return m_model->view().sortIndex(field);
+}
+
+QList<ColumnFilterState> DataGrid::filterState() const {
+    QList<ColumnFilterState> states;
+    for (int visual = 0; visual < m_header->count(); ++visual) {
+        const int logical = m_header->logicalIndex(visual);
+        const QString name = m_model->records().column(logical).name;
+        states.append({name, filterText(name), sortMarker(name), sortIndex(name)});
+    }
+    return states;
+}
+
+void DataGrid::setFilterState(const QList<ColumnFilterState>& states) {
+    clearFilterTexts();
+    for (const ColumnFilterState& s : states)
+        setFilterText(s.field, s.filter);
+    m_model->view().setSortState(states);
+    applyFilter();
+    m_header->viewport()->update();
+}
+
+void DataGrid::titleClicked(int logical) {
+    if (logical < 0 || logical >= m_model->records().columnCount()) return;
+    const QString name = m_model->records().column(logical).name;
+    QList<SortKey> keys = m_model->view().sortKeys();
+    const bool add = QApplication::keyboardModifiers() & Qt::ControlModifier;
+    auto it = std::find_if(keys.begin(), keys.end(), [&](const SortKey& k) { return k.column == name; });
+    if (add) {
+        if (it != keys.end())
+            it->descending = !it->descending;
+        else
+            keys.append({name, false});
+    } else if (keys.size() == 1 && it != keys.end()) {
+        it->descending = !it->descending;
+    } else {
+        keys = {{name, false}};
+    }
+    setSortKeys(keys);
+}
+
+void DataGrid::refreshKeepingCurrent() {
+    const int record = currentRecord();
+    m_model->refreshView();
+    if (record >= 0 && m_model->view().viewRowOf(record) >= 0)
+        setCurrentRecord(record);
+    else
+        goFirst();
+}
+
+void DataGrid::onCurrentChanged() {
+    const int record = currentRecord();
+    if (m_detailOpen) {
+        const int row = m_table->currentIndex().row();
+        if (row != m_table->detailRow()) {
+            m_table->openDetail(row);
+            if (record >= 0) emit detailPanelOpened(record);
+        }
+    }
+    emit currentRecordChanged(record);
+}
+
+std::vector<int> DataGrid::visibleColumnsInOrder() const {
+    std::vector<int> columns;
+    for (int visual = 0; visual < m_header->count(); ++visual) {
+        const int logical = m_header->logicalIndex(visual);
+        if (!m_header->isSectionHidden(logical)) columns.push_back(logical);
+    }
+    return columns;
+}
+
+void DataGrid::setColumnVisible(const QString& field, bool visible) {
+    const int col = logicalOf(field);
+    if (col >= 0) m_header->setSectionHidden(col, !visible);
+    m_header->placeFilterCells();
+}
+
+void DataGrid::moveColumn(const QString& field, int visualPosition) {
+    const int col = logicalOf(field);
+    if (col >= 0) m_header->moveSection(m_header->visualIndex(col), visualPosition);
+}
+
+void DataGrid::setColumnWidth(const QString& field, int width) {
+    const int col = logicalOf(field);
+    if (col >= 0) m_header->resizeSection(col, width);
+}
+
+int DataGrid::columnWidth(const QString& field) const {
+    const int col = logicalOf(field);
+    return col >= 0 ? m_header->sectionSize(col) : 0;
+}
+
+int DataGrid::autoFitWidth(const QString& text, bool title) const {
+    // The measured text plus 5 pixels, plus the room the style keeps around a cell's text so
+    // that a fitted text is shown whole.
+    const QFontMetrics fm(title ? m_header->font() : m_table->font());
+    const int padding =
+        title ? 2 * m_header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_header)
+              : 2 * (m_table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_table) + 1);
+    return fm.horizontalAdvance(text.trimmed()) + 5 + padding;
+}
+
+void DataGrid::autoFitColumns(int rows) {
+    const RecordSet& rs = m_model->records();
+    const int n = std::min(rows, m_model->rowCount());
+    const int checkWidth = m_table->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, m_table) + 10;
+    for (int c = 0; c < rs.columnCount(); ++c) {
+        int width = autoFitWidth(rs.column(c).name, true);
+        for (int r = 0; r < n; ++r) {
+            const int rec = m_model->recordAt(r);
+            const int w = rs.column(c).isBool ? checkWidth : autoFitWidth(rs.displayText(rec, c), false);
+            width = std::max(width, w);
+        }
+        m_header->resizeSection(c, width);
+    }
+}
+
+bool DataGrid::saveLayout(const QString& file, const QString& section) const {
+    GridLayoutData layout;
+    layout.rowHeight = m_table->verticalHeader()->defaultSectionSize();
+    const RecordSet& rs = m_model->records();
+    for (int c = 0; c < rs.columnCount(); ++c) {
+        const QString name = rs.column(c).name;
+        GridColumnLayout col;
+        col.field = name;
+        col.position = m_header->visualIndex(c);
+        col.visible = !m_header->isSectionHidden(c);
+        col.width = col.visible ? m_header->sectionSize(c) : 0;
+        col.sortMarker = sortMarker(name);
+        col.sortIndex = sortIndex(name);
+        layout.columns.append(col);
+    }
+    return saveGridLayout(file, section, layout);
+}
+
+bool DataGrid::restoreLayout(const QString& file, const QString& section) {
+    GridLayoutData layout;
+    if (!loadGridLayout(file, section, layout)) return false;
+    QList<GridColumnLayout> columns;
+    for (const GridColumnLayout& c : layout.columns)
+        if (logicalOf(c.field) >= 0) columns.append(c);
+    std::stable_sort(
+        columns.begin(), columns.end(),
+        [](const GridColumnLayout& a, const GridColumnLayout& b) { return a.position < b.position; });
+    int visual = 0;
+    for (const GridColumnLayout& c : columns) {
+        const int logical = logicalOf(c.field);
+        m_header->moveSection(m_header->visualIndex(logical), visual++);
+        m_header->setSectionHidden(logical, !c.visible);
+        if (c.width > 0) m_header->resizeSection(logical, c.width);
+    }
+    if (layout.rowHeight > 0) m_table->verticalHeader()->setDefaultSectionSize(layout.rowHeight);
+    QList<ColumnFilterState> sort;
+    for (const GridColumnLayout& c : columns)
+        sort.append({c.field, QString(), c.sortMarker, c.sortIndex});
+    m_model->view().setSortState(sort);
+    refreshKeepingCurrent();
+    m_header->placeFilterCells();
+    m_header->viewport()->update();
+    return true;
+}
+
+bool DataGrid::exportTo(ExportFormat format, const QString& path, QString* error) const {
+    std::vector<int> columns;
+    for (int c : visibleColumnsInOrder())
+        if (!m_model->records().column(c).isBlob) columns.push_back(c);
+    RecordSetExportTable table(m_model->records(), m_model->view().rows(), columns);
+    return exportToFile(format, table, path, error);
+}
+
+void DataGrid::setRowSelectMode(bool rows) {
+    m_rowMode = rows;
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_table->setSelectionBehavior(rows ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    m_table->setEditTriggers(rows ? QAbstractItemView::NoEditTriggers
+                                  : QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
+                                        QAbstractItemView::AnyKeyPressed);
+}
+
+void DataGrid::setEditableColumns(const QSet<QString>& fields) {
+    m_model->setEditableColumns(fields, false);
+}
+
+void DataGrid::setAllColumnsEditable(bool all) {
+    m_model->setEditableColumns({}, all);
+}
+
+void DataGrid::setFilterRowVisible(bool visible) {
+    m_header->setFilterRowVisible(visible);
+}
+
+void DataGrid::setSearchBoxVisible(bool visible) {
+    m_search->setVisible(visible);
+}
+
+DetailPanel* DataGrid::detailPanel() const {
+    return m_table->panel();
+}
+
+void DataGrid::setDetailPanelOpen(bool open) {
+    m_detailOpen = open;
+    if (!open) {
+        m_table->closeDetail();
+        return;
+    }
+    const int row = m_table->currentIndex().row();
+    m_table->openDetail(row);
+    if (row >= 0) emit detailPanelOpened(m_model->recordAt(row));
+}
+
+bool DataGrid::findNext(const QString& text) {
+    if (text.isEmpty() || m_model->rowCount() == 0) return false;
+    const RecordSet& rs = m_model->records();
+    const std::vector<int> columns = visibleColumnsInOrder();
+    const int rows = m_model->rowCount();
+    const int start = std::max(0, m_table->currentIndex().row());
+    for (int step = 1; step <= rows; ++step) {
+        const int row = (start + step) % rows;
+        const int rec = m_model->recordAt(row);
+        for (int c : columns) {
+            if (rs.displayText(rec, c).contains(text, Qt::CaseInsensitive)) {
+                setCurrentRecord(rec);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void DataGrid::findDialog() {
+    QString text = m_lastFind;
+    if (!dialogs().inputText(this, tr("Find"), tr("Find text:"), text)) return;
+    m_lastFind = text;
+    findNext(text);
+}
+
+bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_table) {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
+            m_rowMode) {
+            emit deleteKeyPressed();
+            return true;
+        }
+        if (event->type() == QEvent::KeyRelease) emit keyReleased();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QTableView* DataGrid::tableView() const {
+    return m_table;
+}
+
+GridHeader* DataGrid::header() const {
+    return m_header;
+}
+
+} // namespace qvx
