@@ -1,0 +1,253 @@
+// The copy window and the add-files window driven headless: folder list drawn by kind, copy with
+// its report, stored folders and file checks; listing, settings mode and adding with the
+// target-folder question.
+
+#include "TestSupport.h"
+
+#include "core/app/AppState.h"
+#include "core/app/MainTexts.h"
+#include "core/app/SettingsStore.h"
+#include "core/db/Sqlite.h"
+#include "core/platform/Platform.h"
+#include "ui/app/ExternalLinks.h"
+#include "ui/terminal/TMDIChildAddFiles.h"
+#include "ui/terminal/TMDIChildCopyFiles.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace qvx;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes = "x") {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QStringList lines(QListWidget* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out.append(list->item(i)->text());
+    return out;
+}
+
+template <typename T> T* child(QWidget* w, const char* name) {
+    T* c = w->findChild<T*>(QLatin1String(name));
+    if (!c) qFatal("no child %s", name);
+    return c;
+}
+
+void click(QWidget* w, const char* button) {
+    child<QPushButton>(w, button)->click();
+}
+
+} // namespace
+
+class TerminalWindowsTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_prefixDir;
+    std::unique_ptr<test::TempHome> m_home;
+    QString m_install; // a terminal keeping MQL4/ in its installation folder (kind 8)
+    QStringList m_opened;
+
+private slots:
+    void initTestCase() {
+        qputenv("WINEPREFIX", m_prefixDir.path().toLocal8Bit());
+        m_install = m_prefixDir.path() + QStringLiteral("/drive_c/Program Files (x86)/Broker MT4/");
+        writeFile(m_install + QStringLiteral("terminal.exe"));
+        QDir().mkpath(m_install + QStringLiteral("MQL4/Experts"));
+        setExternalUrlOpener([this](const QUrl& url) {
+            m_opened.append(url.toLocalFile());
+            return true;
+        });
+    }
+
+    void init() {
+        m_home = std::make_unique<test::TempHome>();
+        QVERIFY2(m_home->start(), qPrintable(m_home->lastError));
+        test::createProject(QStringLiteral("P"));
+        app().Lang = QStringLiteral("english");
+        LoadMessageTexts(app().Lang);
+        m_opened.clear();
+    }
+
+    void copyWindowSearchesCopiesAndRemembers() {
+        test::ScriptedDialogs dialogs;
+        writeFile(app().projectFolder() + QStringLiteral("/Set/STR_a.set"), "a=1\r\n");
+
+        auto* w = new TMDIChildCopyFiles;
+        w->show();
+        auto* folders = child<QListWidget>(w, "CheckListBox1");
+        auto* files = child<QListWidget>(w, "CheckListBox2");
+        QVERIFY(w->windowTitle().startsWith(QStringLiteral("Copy files to MetaTrader")));
+
+        // An empty stored list runs the search: the installation under its navy header.
+        QCOMPARE(lines(folders),
+                 (QStringList{" MAIN FOLDERS OF MT4 IN PROGRAM FILES build after 574:", m_install}));
+        QCOMPARE(folders->item(0)->flags(), Qt::NoItemFlags);
+        QCOMPARE(folders->item(0)->foreground().color(), QColor(0, 0, 128));
+        QCOMPARE(folders->item(1)->checkState(), Qt::Unchecked);
+
+        const QString setKey = app().projectFolder() + QStringLiteral("/Set/STR_a.set");
+        QCOMPARE(lines(files), (QStringList{" Select files for copy:", setKey}));
+
+        // Without a marked folder nothing is copied.
+        click(w, "Button2");
+        QCOMPARE(dialogs.calls.last().text,
+                 QStringLiteral("Folders for copy don't chosen. Please select folders."));
+
+        folders->item(1)->setCheckState(Qt::Checked);
+        click(w, "Button2");
+        QCOMPARE(dialogs.calls.last().text,
+                 QStringLiteral("Files for copy don't chosen. Please select files."));
+
+        click(w, "Button7");
+        QVERIFY(ReadIniBool(app().ProjectFile, QStringLiteral("SetFiles"), setKey, false));
+        click(w, "Button2");
+        const QString report = dialogs.calls.last().text;
+        QVERIFY2(report.startsWith(QStringLiteral("All files is copied! To show the folder?\r")),
+                 qPrintable(report));
+        QVERIFY(report.contains(QStringLiteral("Selected files : 1\rSelected folders : 1\rCopied files : 1\r"
+                                               "Changed files : 0\rResult files : 1")));
+        QCOMPARE(m_opened, QStringList{m_install});
+        QVERIFY(QFileInfo::exists(m_install + QStringLiteral("MQL4/Presets/STR_a.set")));
+        // The list is drawn again after the report.
+        QCOMPARE(folders->count(), 2);
+
+        // "Add Path" with a listed folder makes it a user folder instead of adding a line.
+        dialogs.paths.push_back(m_install.chopped(1));
+        click(w, "Button1");
+        QCOMPARE(lines(folders), (QStringList{" USER FOLDERS:", m_install}));
+
+        // A header line cannot be deleted.
+        folders->setCurrentRow(0);
+        click(w, "Button9");
+        QCOMPARE(folders->count(), 2);
+
+        w->close();
+        QCOMPARE(LoadFolders(app().ProjectFile), (TargetFolderList{{m_install, true, KindUser}}));
+
+        // Opened again, the stored list is shown as it was left.
+        auto* again = new TMDIChildCopyFiles;
+        again->show();
+        auto* list = child<QListWidget>(again, "CheckListBox1");
+        QCOMPARE(lines(list), (QStringList{" USER FOLDERS:", m_install}));
+        QCOMPARE(list->item(1)->checkState(), Qt::Checked);
+        QCOMPARE(child<QListWidget>(again, "CheckListBox2")->item(1)->checkState(), Qt::Checked);
+
+        // Delete the folder line: nothing stays stored.
+        list->setCurrentRow(1);
+        click(again, "Button9");
+        QCOMPARE(list->count(), 0);
+        // Search finds the installation again, unmarked.
+        click(again, "Button6");
+        QCOMPARE(lines(list),
+                 (QStringList{" MAIN FOLDERS OF MT4 IN PROGRAM FILES build after 574:", m_install}));
+        QCOMPARE(list->item(1)->checkState(), Qt::Unchecked);
+        again->close();
+    }
+
+    void copyWindowCategoryIsStored() {
+        writeFile(app().projectFolder() + QStringLiteral("/Set/OPR_b.set"));
+        writeFile(app().projectFolder() + QStringLiteral("/Terminal/Experts/e.mq4"));
+        auto* w = new TMDIChildCopyFiles;
+        w->show();
+        auto* box = child<QComboBox>(w, "ComboBox2");
+        QCOMPARE(box->count(), 7);
+        QCOMPARE(box->itemText(1), QStringLiteral("All SET files"));
+        box->setCurrentIndex(6);
+        QCOMPARE(
+            ReadIniInteger(app().ProjectFile, QStringLiteral("SetFiles"), QStringLiteral("SetSelect"), 0), 6);
+        QCOMPARE(lines(child<QListWidget>(w, "CheckListBox2")),
+                 (QStringList{" Select files for copy:",
+                              app().projectFolder() + QStringLiteral("/Terminal/Experts/e.mq4")}));
+        w->close();
+    }
+
+    void addWindowListsSettingsAndAdds() {
+        test::ScriptedDialogs dialogs;
+        QTemporaryDir terminal;
+        const QString t = terminal.path();
+        writeFile(t + QStringLiteral("/MQL4/Indicators/ind.mq4"), "i");
+        writeFile(t + QStringLiteral("/MQL4/Presets/p.set"), "p");
+        writeFile(t + QStringLiteral("/tester/loose.set"), "l");
+        writeFile(t + QStringLiteral("/origin.txt"), "o");
+
+        QPointer<TMDIChildAddFiles> w = new TMDIChildAddFiles;
+        w->show();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Add files from Terminal to DataBase"));
+        auto* list = child<QListWidget>(w, "CheckListBox1");
+        QCOMPARE(list->count(), 0); // no folder chosen yet
+
+        dialogs.paths.push_back(t);
+        click(w, "Button1");
+        QCOMPARE(ReadIniString(app().ProjectFile, QStringLiteral("Folders"), QStringLiteral("LastDir")),
+                 t + QLatin1Char('/'));
+        QCOMPARE(lines(list), (QStringList{t + "/MQL4/Indicators/ind.mq4", t + "/MQL4/Presets/p.set",
+                                           t + "/tester/loose.set"}));
+
+        // Settings: the eleven options; turning off set files lists without them.
+        click(w, "Button4");
+        QVERIFY(w->isSettingsMode());
+        QCOMPARE(child<QPushButton>(w, "Button4")->text(), QStringLiteral("OK"));
+        QVERIFY(!child<QPushButton>(w, "Button1")->isEnabled());
+        QCOMPARE(list->count(), 11);
+        QCOMPARE(list->item(0)->checkState(), Qt::Unchecked);
+        list->item(5)->setCheckState(Qt::Unchecked);
+        QCOMPARE(ReadIniBool(app().ProjectFile, QStringLiteral("LoadFileType"),
+                             QStringLiteral("AddFiles.CheckListBox1.Item[5]"), true),
+                 false);
+        click(w, "Button4");
+        QVERIFY(!w->isSettingsMode());
+        QCOMPARE(lines(list), QStringList{t + "/MQL4/Indicators/ind.mq4"});
+
+        // A depth of "1" lists the chosen folder alone; all types on shows origin.txt.
+        WriteIniBool(app().ProjectFile, QStringLiteral("LoadFileType"),
+                     QStringLiteral("AddFiles.CheckListBox1.Item[0]"), true);
+        child<QComboBox>(w, "ComboBox1")->setCurrentIndex(0);
+        QCOMPARE(lines(list), QStringList{t + "/origin.txt"});
+        child<QComboBox>(w, "ComboBox1")->setCurrentIndex(4);
+        QCOMPARE(list->count(), 4);
+
+        // Add everything; the two files without a known folder are asked about, each starting
+        // from the stored choice.
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setCheckState(Qt::Checked);
+        QStringList asked;
+        QList<int> startLines;
+        connect(w, &TMDIChildAddFiles::targetFolderAsked, this, [&](const QString& name) {
+            asked.append(name);
+            QTimer::singleShot(0, this, [&, w] {
+                auto* panel = child<QListWidget>(w, "CheckListBox2");
+                for (int i = 0; i < panel->count(); ++i)
+                    if (panel->item(i)->checkState() == Qt::Checked) startLines.append(i);
+                if (asked.size() == 1) panel->item(10)->setCheckState(Qt::Checked); // ..\Tester
+                click(w, "Button6");
+            });
+        });
+        click(w, "Button2");
+        QCOMPARE(asked, (QStringList{"origin.txt", "loose.set"}));
+        QCOMPARE(startLines, (QList<int>{0, 10}));
+        QTRY_VERIFY(w.isNull()); // the window closes after adding
+
+        const QString terminalFolder = app().projectFolder() + QStringLiteral("/Terminal/");
+        for (const char* f : {"Indicators/ind.mq4", "Presets/p.set", "Tester/origin.txt", "Tester/loose.set"})
+            QVERIFY2(QFileInfo::exists(terminalFolder + QLatin1String(f)), f);
+        SqliteDb db(app().ProjectFile);
+        auto st = db.prepare(QStringLiteral("select count(*) from files where Path like '\\Terminal\\%'"));
+        QVERIFY(st.step());
+        QCOMPARE(st.int64(0), 4);
+    }
+};
+
+QTEST_MAIN(TerminalWindowsTest)
+#include "tst_terminal_windows.moc"
