@@ -128,10 +128,6 @@ QStringList pastedLines(const QString& text) {
     return t.split(QLatin1Char('\n'));
 }
 
-QString GetDataFileName(const QDateTime& when) {
-    return when.toString(QStringLiteral("dd.MM.yyyy_hh-mm-ss"));
-}
-
 QString optimizationCopyName(qint64 nextId, const OptimizationRunInfo& run, const QString& stamp) {
     return safeFileName(QStringLiteral("Opt_") + QString::number(nextId) + QLatin1Char('_') + run.name +
                         QLatin1Char('_') + run.symbol + QLatin1Char('_') + run.period() + QLatin1Char('_') +

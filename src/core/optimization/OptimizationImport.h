@@ -3,6 +3,7 @@
 // profit, trades, profit factor, expected payoff, drawdown, drawdown %, then name=value inputs).
 
 #include "core/project/ProjectDb.h"
+#include "core/table/ExportNames.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -43,8 +44,6 @@ OptimizationLine parseOptimizationLine(const QString& line, const OptimizationLi
 // The pasted text as the lines of a memo (a final line break adds no empty line).
 QStringList pastedLines(const QString& text);
 
-// dd.MM.yyyy_hh-mm-ss of `when`.
-QString GetDataFileName(const QDateTime& when = QDateTime::currentDateTime());
 // Opt_<id>_<name>_<symbol>_<period>_<DDMMYYYY>-<DDMMYYYY>_<comment>_<stamp>.txt, safe as a file name.
 QString optimizationCopyName(qint64 nextId, const OptimizationRunInfo& run, const QString& stamp);
 

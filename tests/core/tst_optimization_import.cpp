@@ -1,0 +1,246 @@
+#include "TestSupport.h"
+
+#include "core/app/AppState.h"
+#include "core/db/Sqlite.h"
+#include "core/optimization/OptimizationImport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QtTest>
+
+using namespace qvx;
+
+namespace {
+
+QString row(const QString& pass, const QString& profit, const QStringList& inputs) {
+    QStringList cells = {pass,
+                         profit,
+                         QStringLiteral("10"),
+                         QStringLiteral("1.5"),
+                         QStringLiteral("3.2"),
+                         QStringLiteral("1 000"),
+                         QStringLiteral("12.5%")};
+    cells += inputs;
+    return cells.join(QLatin1Char('\t'));
+}
+
+QList<QStringList> query(const QString& file, const QString& sql) {
+    QList<QStringList> rows;
+    SqliteDb db(file, SqliteDb::Mode::ReadOnly);
+    auto st = db.prepare(sql);
+    while (st.step()) {
+        QStringList r;
+        for (int i = 0; i < st.columnCount(); ++i)
+            r.append(st.isNull(i) ? QStringLiteral("NULL") : st.text(i));
+        rows.append(r);
+    }
+    return rows;
+}
+
+OptimizationRunInfo runInfo() {
+    OptimizationRunInfo run;
+    run.symbol = QStringLiteral("GBPUSD");
+    run.periodIndex = 4;
+    run.modelIndex = 2;
+    run.dateFrom = QDate(2024, 1, 2);
+    run.dateTo = QDate(2024, 3, 4);
+    run.name = QStringLiteral("MyEA");
+    run.comment = QStringLiteral("first run");
+    return run;
+}
+
+} // namespace
+
+class OptimizationImportTest : public QObject {
+    Q_OBJECT
+    test::TempHome m_home;
+
+private slots:
+    void initTestCase() { QVERIFY(m_home.start()); }
+    void init() { test::createProject(QStringLiteral("opt_%1").arg(QTest::currentTestFunction())); }
+
+    void parsesCells_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("results");
+        QTest::addColumn<QStringList>("inputs");
+        QTest::newRow("full") << "1\t 1 000.5\t10\t1.5\t3\t20\t12.5%\ta=1\tb = x y\tjunk"
+                              << QStringList{"1", "1000.5", "10", "1.5", "3", "20", "12.5"}
+                              << QStringList{"a=1", "b=xy"};
+        QTest::newRow("seven cells") << "2\t5\t6\t7\t8\t9\t10"
+                                     << QStringList{"2", "5", "6", "7", "8", "9", "10"} << QStringList{};
+        QTest::newRow("short line keeps previous")
+            << "3\t4" << QStringList{"3", "4", "p3", "p4", "p5", "p6", "p7"} << QStringList{};
+    }
+
+    void parsesCells() {
+        QFETCH(QString, line);
+        QFETCH(QStringList, results);
+        QFETCH(QStringList, inputs);
+        OptimizationLine previous;
+        for (int i = 0; i < 7; ++i)
+            previous.results[i] = QStringLiteral("p%1").arg(i + 1);
+        const OptimizationLine parsed = parseOptimizationLine(line, &previous);
+        QStringList got;
+        for (const QString& r : parsed.results)
+            got.append(r);
+        QCOMPARE(got, results);
+        QCOMPARE(parsed.inputs, inputs);
+    }
+
+    void importsStoresColumnsAndCopy() {
+        const ProjectPaths p = ProjectPaths::current();
+        QList<int> progress;
+        QStringList lines;
+        for (int i = 0; i < 10; ++i)
+            lines.append(row(QString::number(i + 1), QString::number(100 + i),
+                             {QStringLiteral("Lots=0.%1").arg(i + 1), QStringLiteral("Stop Loss=50"),
+                              QStringLiteral("Лот=1")}));
+        lines.append(
+            row(QStringLiteral("11"), QStringLiteral("999"),
+                {QStringLiteral("Lots=0.1"), QStringLiteral("Stop Loss=50"), QStringLiteral("Лот=1")}));
+        const auto result = GetData(p, runInfo(), lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"),
+                                    0, {[&](int percent) { progress.append(percent); }, {}});
+        QCOMPARE(result.lines, 11);
+        QCOMPARE(result.stored, 10);
+        QCOMPARE(result.duplicates, 1); // same inputs as the first line, whatever the results
+        QCOMPARE(progress, (QList<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
+
+        const auto rows =
+            query(p.file, QStringLiteral("select Name,Symbol,Period,DateFrom,DateTo,Model,Deposit,"
+                                         "Iteration,TotalProfit,MaxDrawdown,MaxDrawdownPerc,Comment,"
+                                         "Settings,Var_Lots,Var_StopLoss,Var_Lot,typeof(Var_Lots),"
+                                         "Selected from dataopt order by id"));
+        QCOMPARE(rows.size(), 10);
+        QCOMPARE(rows[0],
+                 (QStringList{"MyEA", "GBPUSD", "H1", "2024-01-02", "2024-03-04", "Open prices only",
+                              "10000.0", "1", "100.0", "1000.0", "12.5", "first run",
+                              "Lots=0.1\nStopLoss=50\nЛот=1\n", "0.1", "50.0", "1.0", "real", "NULL"}));
+        QStringList names, types;
+        GetTableFields(p.file, QStringLiteral("dataopt"), names, types);
+        // Spaces are removed from pasted lines, names included.
+        QCOMPARE(names.mid(21), (QStringList{"Var_Lots", "Var_StopLoss", "Var_Lot"}));
+        QCOMPARE(types.mid(21), QStringList(3, QStringLiteral("double")));
+
+        // The stored copy: windows-1251, CR LF, recorded in the files table.
+        QVERIFY(!result.copyFile.isEmpty());
+        QVERIFY(QFileInfo(result.copyFile)
+                    .fileName()
+                    .startsWith(QStringLiteral("Opt_1_MyEA_GBPUSD_H1_02012024-04032024_first run_")));
+        QFile copy(result.copyFile);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        const QByteArray bytes = copy.readAll();
+        QVERIFY(bytes.contains("\r\n"));
+        QVERIFY(bytes.contains("\xcb\xee\xf2=1")); // "Лот" in windows-1251
+        QCOMPARE(query(p.file, QStringLiteral("select count(*) from files where Path='\\Reports\\'"))
+                     .first()
+                     .first(),
+                 QStringLiteral("1"));
+
+        // A second paste of the same passes stores nothing new.
+        const auto again = GetData(p, runInfo(), lines.join(QLatin1Char('\n')), 10);
+        QCOMPARE(again.stored, 0);
+        QCOMPARE(again.duplicates, 11);
+    }
+
+    void rowsWithoutInputsAndSingleLine() {
+        const ProjectPaths p = ProjectPaths::current();
+        QList<int> progress;
+        const auto result = GetData(p, runInfo(), row(QStringLiteral("1"), QStringLiteral("5"), {}), 0,
+                                    {[&](int percent) { progress.append(percent); }, {}});
+        QCOMPARE(result.stored, 1);
+        QCOMPARE(progress, QList<int>{100});
+        QVERIFY(!result.copyFile.isEmpty());
+        const auto second = GetData(p, runInfo(), row(QStringLiteral("2"), QStringLiteral("6"), {}), 1);
+        QCOMPARE(second.duplicates, 1);
+    }
+
+    void badTextStoresNothing_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("no tab in first line") << QStringLiteral("Pass Profit\n1\t2\t3");
+    }
+
+    void badTextStoresNothing() {
+        QFETCH(QString, text);
+        const ProjectPaths p = ProjectPaths::current();
+        const auto result = GetData(p, runInfo(), text, 0);
+        QVERIFY(result.dataIncorrect);
+        QCOMPARE(query(p.file, QStringLiteral("select count(*) from dataopt")).first().first(),
+                 QStringLiteral("0"));
+        QCOMPARE(QDir(p.folder + QStringLiteral("/Reports")).entryList(QDir::Files).size(), 0);
+    }
+
+    void cancelKeepsStoredRowsAndWritesNoCopy() {
+        const ProjectPaths p = ProjectPaths::current();
+        QStringList lines;
+        for (int i = 0; i < 5; ++i)
+            lines.append(row(QString::number(i), QStringLiteral("1"), {QStringLiteral("x=%1").arg(i)}));
+        int seen = 0;
+        const auto result =
+            GetData(p, runInfo(), lines.join(QLatin1Char('\n')), 0, {{}, [&] { return ++seen == 2; }});
+        QVERIFY(result.cancelled);
+        QCOMPARE(result.stored, 2);
+        QVERIFY(result.copyFile.isEmpty());
+        QCOMPARE(QDir(p.folder + QStringLiteral("/Reports")).entryList(QDir::Files).size(), 0);
+    }
+
+    void lockedDatabaseReportsAndKeepsGoing() {
+        const ProjectPaths p = ProjectPaths::current();
+        SqliteDb holder(p.file);
+        holder.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        test::DbErrorRecorder errors;
+        const auto result =
+            GetData(p, runInfo(), row(QStringLiteral("1"), QStringLiteral("5"), {QStringLiteral("a=1")}), 0);
+        holder.exec(QStringLiteral("ROLLBACK"));
+        QCOMPARE(result.stored, 0);
+        QVERIFY(!result.errors.isEmpty());
+        QVERIFY(!errors.errors.isEmpty());
+        QVERIFY(errors.errors.first().contains(QStringLiteral("locked")));
+    }
+
+    void settingsRoundTrip() {
+        const ProjectPaths p = ProjectPaths::current();
+        const OptimizationRunInfo defaults = OptimizationRunInfo::load(p);
+        QCOMPARE(defaults.symbol, QStringLiteral("EURUSD"));
+        QCOMPARE(defaults.name, p.name);
+        QCOMPARE(defaults.comment, p.name);
+        QCOMPARE(defaults.deposit, QStringLiteral("10000"));
+        QCOMPARE(defaults.dateFrom, QDate::currentDate());
+        runInfo().save(p);
+        const OptimizationRunInfo loaded = OptimizationRunInfo::load(p);
+        QCOMPARE(loaded.symbol, QStringLiteral("GBPUSD"));
+        QCOMPARE(loaded.period(), QStringLiteral("H1"));
+        QCOMPARE(loaded.model(), QStringLiteral("Open prices only"));
+        QCOMPARE(loaded.dateTo, QDate(2024, 3, 4));
+        QCOMPARE(GetDataFileName(QDateTime(QDate(2014, 3, 5), QTime(9, 7, 2))),
+                 QStringLiteral("05.03.2014_09-07-02"));
+    }
+
+    void commandLineImport() {
+        const QString bin = qEnvironmentVariable("QUORVEX_BIN");
+        if (bin.isEmpty()) QSKIP("QUORVEX_BIN not set (run through ctest)");
+        QTemporaryDir home;
+        const QString pasted = home.filePath(QStringLiteral("passes.txt"));
+        QFile f(pasted);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(row(QStringLiteral("1"), QStringLiteral("5"), {QStringLiteral("a=1")}).toUtf8() + "\n" +
+                row(QStringLiteral("2"), QStringLiteral("6"), {QStringLiteral("a=2")}).toUtf8() + "\n");
+        f.close();
+        QProcess proc;
+        proc.start(bin,
+                   {QStringLiteral("import-optimization"), QStringLiteral("--home"), home.path(),
+                    QStringLiteral("--project"), QStringLiteral("cli"), QStringLiteral("--symbol"),
+                    QStringLiteral("USDJPY"), QStringLiteral("--period"), QStringLiteral("Daily"), pasted});
+        QVERIFY(proc.waitForFinished(30000));
+        QCOMPARE(proc.exitCode(), 0);
+        const QString out = QString::fromUtf8(proc.readAllStandardOutput());
+        QVERIFY2(out.contains(QStringLiteral("stored: 2")), qPrintable(out));
+        const QString file = home.path() + QLatin1Char('/') + app().CurrentUser + QStringLiteral("/cli.prj");
+        QCOMPARE(query(file, QStringLiteral("select Symbol, Period, Var_a from dataopt order by id")),
+                 (QList<QStringList>{{"USDJPY", "Daily", "1.0"}, {"USDJPY", "Daily", "2.0"}}));
+    }
+};
+
+QTEST_GUILESS_MAIN(OptimizationImportTest)
+#include "tst_optimization_import.moc"
