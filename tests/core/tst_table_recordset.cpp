@@ -20,9 +20,9 @@ class TableRecordSetTest : public QObject {
         SqliteDb db(m_db);
         db.exec(QStringLiteral("DELETE FROM datarep"));
         db.exec(QStringLiteral("ALTER TABLE datarep ADD COLUMN Var_Lots double"));
-        auto st = db.prepare(QStringLiteral(
-            "INSERT INTO datarep (id, Selected, Marked, Name, Symbol, TotalProfit, MaxDrawdown, Var_Lots, Settings, "
-            "Screen) VALUES (?,?,?,?,?,?,?,?,?,?)"));
+        auto st = db.prepare(QStringLiteral("INSERT INTO datarep (id, Selected, Marked, Name, Symbol, "
+                                            "TotalProfit, MaxDrawdown, Var_Lots, Settings, "
+                                            "Screen) VALUES (?,?,?,?,?,?,?,?,?,?)"));
         const struct {
             int id;
             const char* selected;
@@ -35,7 +35,8 @@ class TableRecordSetTest : public QObject {
         } rows[] = {
             {1, "Y", QVariant(QStringLiteral("yes")), "b", "EURUSD", 100, 50, 0.1, QByteArray("GIF89a-1")},
             {2, "N", QVariant(qint64(0)), "a", "GBPUSD", 300, 0, 0.2, QByteArray()},
-            {3, "true", QVariant(qint64(7)), "c", "EURUSD", 100, 25, QVariant(QStringLiteral("0.1")), QByteArray()},
+            {3, "true", QVariant(qint64(7)), "c", "EURUSD", 100, 25, QVariant(QStringLiteral("0.1")),
+             QByteArray()},
             {4, "n", QVariant(), "a", "USDJPY", -50, 10, QVariant(), QByteArray("x")},
         };
         for (const auto& r : rows) {
@@ -49,8 +50,10 @@ class TableRecordSetTest : public QObject {
             st.bindDouble(7, r.dd);
             st.bindVariant(8, r.lots);
             st.bindText(9, QStringLiteral("Lots=%1\nMode=1").arg(r.lots.toString()));
-            if (r.screen.isEmpty()) st.bindNull(10);
-            else st.bindBlob(10, r.screen);
+            if (r.screen.isEmpty())
+                st.bindNull(10);
+            else
+                st.bindBlob(10, r.screen);
             st.run();
         }
     }
@@ -58,8 +61,8 @@ class TableRecordSetTest : public QObject {
     RecordSet::Source standardSource(bool fetchAll = true, int page = 2000) {
         QStringList names, types;
         GetTableFields(m_db, QStringLiteral("datarep"), names, types);
-        return {m_db, QStringLiteral("datarep"), browserStatement(QStringLiteral("datarep"), names, false), fetchAll,
-                page};
+        return {m_db, QStringLiteral("datarep"), browserStatement(QStringLiteral("datarep"), names, false),
+                fetchAll, page};
     }
 
     QVariant stored(const QString& column, int id) {
@@ -109,10 +112,10 @@ private slots:
         const int sel = rs.columnIndex(QStringLiteral("Selected"));
         const int marked = rs.columnIndex(QStringLiteral("Marked"));
         QVERIFY(rs.column(sel).isBool);
-        QCOMPARE(rs.boolValue(0, sel), true);  // Y
-        QCOMPARE(rs.boolValue(1, sel), false); // N
-        QCOMPARE(rs.boolValue(2, sel), true);  // true
-        QCOMPARE(rs.boolValue(3, sel), false); // n
+        QCOMPARE(rs.boolValue(0, sel), true);     // Y
+        QCOMPARE(rs.boolValue(1, sel), false);    // N
+        QCOMPARE(rs.boolValue(2, sel), true);     // true
+        QCOMPARE(rs.boolValue(3, sel), false);    // n
         QCOMPARE(rs.boolValue(0, marked), true);  // yes
         QCOMPARE(rs.boolValue(1, marked), false); // 0
         QCOMPARE(rs.boolValue(2, marked), true);  // 7
@@ -171,8 +174,9 @@ private slots:
         const int name = rs.columnIndex(QStringLiteral("Name"));
         {
             SqliteDb db(m_db);
-            db.exec(QStringLiteral("CREATE TRIGGER no_edit BEFORE UPDATE ON datarep BEGIN SELECT RAISE(ABORT, "
-                                   "'locked'); END"));
+            db.exec(
+                QStringLiteral("CREATE TRIGGER no_edit BEFORE UPDATE ON datarep BEGIN SELECT RAISE(ABORT, "
+                               "'locked'); END"));
         }
         test::DbErrorRecorder errors;
         QVERIFY(!rs.setValues({0, 1}, name, QStringLiteral("x")));
@@ -205,7 +209,8 @@ private slots:
         RecordView view(&rs);
         auto ids = [&] {
             QList<qint64> out;
-            for (int r : view.rows()) out.append(rs.recordId(r));
+            for (int r : view.rows())
+                out.append(rs.recordId(r));
             return out;
         };
         view.refresh();
@@ -233,8 +238,10 @@ private slots:
         view.refresh();
         QCOMPARE(view.count(), 4);
         // Sort state from stored markers and indexes.
-        view.setSortState({{QStringLiteral("Symbol"), QString(), 2, 2}, {QStringLiteral("Name"), QString(), 1, 1}});
-        QCOMPARE(view.sortKeys(), (QList<SortKey>{{QStringLiteral("Name"), false}, {QStringLiteral("Symbol"), true}}));
+        view.setSortState(
+            {{QStringLiteral("Symbol"), QString(), 2, 2}, {QStringLiteral("Name"), QString(), 1, 1}});
+        QCOMPARE(view.sortKeys(),
+                 (QList<SortKey>{{QStringLiteral("Name"), false}, {QStringLiteral("Symbol"), true}}));
     }
 };
 
