@@ -1,0 +1,208 @@
+#include "TestSupport.h"
+
+#include "core/db/Sqlite.h"
+#include "ui/grid/DataGrid.h"
+#include "ui/grid/DetailPanel.h"
+#include "ui/grid/GridHeader.h"
+
+#include <QAbstractItemModelTester>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace qvx;
+
+class GridTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString m_db;
+
+    RecordSet::Source source() const {
+        return {m_db, QStringLiteral("t"), QStringLiteral("select * from t")};
+    }
+    // A grid shown at a fixed size with the model tester attached.
+    std::unique_ptr<DataGrid> makeGrid() {
+        auto grid = std::make_unique<DataGrid>();
+        new QAbstractItemModelTester(grid->tableView()->model(),
+                                     QAbstractItemModelTester::FailureReportingMode::QtTest, grid.get());
+        grid->resize(700, 500);
+        grid->show();
+        [&] { QVERIFY(QTest::qWaitForWindowExposed(grid.get())); }();
+        [&] { QVERIFY(grid->open(source())); }();
+        return grid;
+    }
+    QLineEdit* filterCell(DataGrid& g, const QString& field) {
+        return g.header()->findChild<QLineEdit*>(QStringLiteral("Filter_") + field);
+    }
+
+private slots:
+    void initTestCase() {
+        m_db = m_dir.filePath(QStringLiteral("grid.db"));
+        SqliteDb db(m_db, SqliteDb::Mode::ReadWriteCreate);
+        db.exec(QStringLiteral("CREATE TABLE t (id integer primary key, Selected bool, Name varchar(255), "
+                               "Profit double, Comment varchar(255), Screen blob)"));
+        for (int i = 1; i <= 60; ++i)
+            db.exec(
+                QStringLiteral("INSERT INTO t VALUES (%1, '%2', 'name%3', %4, '%5', NULL)")
+                    .arg(i)
+                    .arg(i % 2 ? QStringLiteral("Y") : QStringLiteral("N"))
+                    .arg(i % 7)
+                    .arg(i * 10.5)
+                    .arg(i == 5 ? QStringLiteral("a rather long comment text here") : QStringLiteral("c")));
+    }
+
+    void filterCellsFollowMovedResizedScrolledColumns() {
+        auto g = makeGrid();
+        GridHeader* h = g->header();
+        QLineEdit* name = filterCell(*g, QStringLiteral("Name"));
+        QVERIFY(name);
+        const int logical = g->records().columnIndex(QStringLiteral("Name"));
+        auto aligned = [&] {
+            return name->isVisible() && name->x() == h->sectionViewportPosition(logical) &&
+                   name->width() == h->sectionSize(logical) && name->y() >= h->height() - name->height() - 1;
+        };
+        QVERIFY(aligned());
+        g->moveColumn(QStringLiteral("Name"), 0);
+        QCOMPARE(h->visualIndex(logical), 0);
+        QCOMPARE(name->x(), 0);
+        QVERIFY(aligned());
+        g->setColumnWidth(QStringLiteral("Name"), 333);
+        QCOMPARE(name->width(), 333);
+        g->setColumnWidth(QStringLiteral("Comment"), 900);
+        QCoreApplication::processEvents();
+        QScrollBar* bar = g->tableView()->horizontalScrollBar();
+        bar->setValue(120);
+        QCOMPARE(bar->value(), 120);
+        QVERIFY(aligned());
+        QCOMPARE(name->x(), -120);
+        g->setColumnVisible(QStringLiteral("Name"), false);
+        QVERIFY(!name->isVisible());
+
+        // Typing filters after a pause; Enter applies at once; a bad expression marks its cell.
+        QLineEdit* profit = filterCell(*g, QStringLiteral("Profit"));
+        profit->setFocus();
+        QTest::keyClicks(profit, QStringLiteral(">600"));
+        QTRY_COMPARE(g->rowCountInView(), 3);
+        profit->setText(QStringLiteral("='21'"));
+        QTest::keyClick(profit, Qt::Key_Return);
+        QCOMPARE(g->rowCountInView(), 1);
+        profit->setText(QStringLiteral(">'"));
+        QTest::keyClick(profit, Qt::Key_Return);
+        QCOMPARE(g->rowCountInView(), 60);
+        QVERIFY(profit->property("invalid").toBool());
+        QVERIFY(!g->isFilterValid(QStringLiteral("Profit")));
+    }
+
+    void sortByTitleClicksWithCtrl() {
+        auto g = makeGrid();
+        GridHeader* h = g->header();
+        auto click = [&](const QString& field, Qt::KeyboardModifiers mods = {}) {
+            const int logical = g->records().columnIndex(field);
+            const QPoint p(h->sectionViewportPosition(logical) + h->sectionSize(logical) / 2, 5);
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, mods, p);
+        };
+        click(QStringLiteral("Name"));
+        QCOMPARE(g->sortMarker(QStringLiteral("Name")), 1);
+        click(QStringLiteral("Profit"), Qt::ControlModifier);
+        click(QStringLiteral("Profit"), Qt::ControlModifier);
+        QCOMPARE(g->sortKeys(),
+                 (QList<SortKey>{{QStringLiteral("Name"), false}, {QStringLiteral("Profit"), true}}));
+        QCOMPARE(g->sortIndex(QStringLiteral("Profit")), 2);
+        // name0 rows are 7, 14, ..., 56; Profit descending puts 56 first.
+        QCOMPARE(g->records().recordId(g->recordsInView().front()), 56);
+        click(QStringLiteral("Comment"));
+        QCOMPARE(g->sortKeys().size(), 1);
+    }
+
+    void layoutRoundTrip() {
+        const QString file = m_dir.filePath(QStringLiteral("INI/GridSTR.ini"));
+        {
+            auto g = makeGrid();
+            g->moveColumn(QStringLiteral("Profit"), 0);
+            g->setColumnWidth(QStringLiteral("Name"), 171);
+            g->setColumnVisible(QStringLiteral("Comment"), false);
+            g->setSortKeys({{QStringLiteral("Selected"), true}, {QStringLiteral("Profit"), false}});
+            g->tableView()->verticalHeader()->setDefaultSectionSize(27);
+            QVERIFY(g->saveLayout(file, QStringLiteral("Grid")));
+            QVERIFY(g->saveLayout(file, QStringLiteral("GridBase3")));
+        }
+        auto g = makeGrid();
+        QVERIFY(!g->restoreLayout(file, QStringLiteral("Other")));
+        QVERIFY(g->restoreLayout(file, QStringLiteral("Grid")));
+        QCOMPARE(g->header()->visualIndex(g->records().columnIndex(QStringLiteral("Profit"))), 0);
+        QCOMPARE(g->columnWidth(QStringLiteral("Name")), 171);
+        QVERIFY(g->header()->isSectionHidden(g->records().columnIndex(QStringLiteral("Comment"))));
+        QCOMPARE(g->sortKeys(),
+                 (QList<SortKey>{{QStringLiteral("Selected"), true}, {QStringLiteral("Profit"), false}}));
+        QCOMPARE(g->tableView()->verticalHeader()->defaultSectionSize(), 27);
+        // The filter state lists every column in shown order.
+        const QList<ColumnFilterState> state = g->filterState();
+        QCOMPARE(state.size(), 6);
+        QCOMPARE(state.first().field, QStringLiteral("Profit"));
+        QCOMPARE(state.first().sortMarker, 1);
+        QCOMPARE(state.first().sortIndex, 2);
+    }
+
+    void multiRowSelectionMarksAndDelete() {
+        auto g = makeGrid();
+        QTableView* t = g->tableView();
+        t->setFocus();
+        g->goFirst();
+        const QModelIndex second = t->model()->index(2, 1);
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::ControlModifier, t->visualRect(second).center());
+        const QModelIndex third = t->model()->index(4, 1);
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::ShiftModifier, t->visualRect(third).center());
+        const std::vector<int> selected = g->selectedRecords();
+        QCOMPARE(selected.size(), size_t(4)); // row 0, then rows 2..4
+        QCOMPARE(g->records().recordId(selected[1]), 3);
+
+        // Boolean columns show as check boxes.
+        const int sel = g->records().columnIndex(QStringLiteral("Selected"));
+        QCOMPARE(t->model()->index(0, sel).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QVERIFY(!t->model()->index(0, sel).data(Qt::DisplayRole).isValid());
+
+        g->setFilterText(QStringLiteral("Name"), QStringLiteral("=name3"));
+        g->applyFilter();
+        QVERIFY(g->setMarks(false));
+        g->setFilterText(QStringLiteral("Name"), QString());
+        g->applyFilter();
+        int marked = 0;
+        for (int r : g->recordsInView())
+            marked += g->records().boolValue(r, sel);
+        // Of the 30 marked (odd) ids, those passing the filter (3, 17, 31, 45, 59) were cleared.
+        QCOMPARE(marked, 30 - 5);
+    }
+
+    void autoFitAndDetailPanel() {
+        auto g = makeGrid();
+        g->autoFitColumns(20);
+        QCOMPARE(g->columnWidth(QStringLiteral("Comment")),
+                 g->autoFitWidth(QStringLiteral("a rather long comment text here"), false));
+        QCOMPARE(g->columnWidth(QStringLiteral("Name")),
+                 std::max(g->autoFitWidth(QStringLiteral("Name"), true),
+                          g->autoFitWidth(QStringLiteral("name1"), false)));
+        QCOMPARE(g->columnWidth(QStringLiteral("Screen")), g->autoFitWidth(QStringLiteral("Screen"), true));
+
+        QSignalSpy opened(g.get(), &DataGrid::detailPanelOpened);
+        g->goFirst();
+        g->setDetailPanelOpen(true);
+        QCOMPARE(opened.size(), 1);
+        DetailPanel* panel = g->detailPanel();
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->height(), 300);
+        QTableView* t = g->tableView();
+        QCOMPARE(t->rowHeight(0), t->verticalHeader()->defaultSectionSize() + 300);
+        QCOMPARE(panel->y(), t->rowViewportPosition(0) + t->verticalHeader()->defaultSectionSize());
+        QTest::keyClick(t, Qt::Key_Down);
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(t->rowHeight(0), t->verticalHeader()->defaultSectionSize());
+        QCOMPARE(t->rowHeight(1), t->verticalHeader()->defaultSectionSize() + 300);
+        panel->setText(QStringLiteral("Lots=0.1"));
+        QVERIFY(!panel->setPictureBytes("not a picture"));
+    }
+};
+
+QTEST_MAIN(GridTest)
+#include "tst_grid.moc"
