@@ -1,0 +1,364 @@
+#include "TestSupport.h"
+
+#include "core/app/AppState.h"
+#include "core/app/SettingsStore.h"
+#include "core/db/SqlQuote.h"
+#include "core/db/Sqlite.h"
+#include "core/project/ProjectDb.h"
+#include "core/reports/ReportImport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace qvx;
+
+namespace {
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// The hand-made English page with another expert name and other inputs.
+QByteArray variantPage(const QString& name, const QString& params = QStringLiteral("Lots=0.1; ")) {
+    QByteArray page = readBytes(test::localFixture("reports/en_super_model.htm"));
+    page.replace("<b>Super Model</b>", "<b>" + name.toUtf8() + "</b>");
+    const qsizetype at = page.indexOf("Parameters</td><td colspan=4>") + 29;
+    const qsizetype end = page.indexOf("</td>", at);
+    page.replace(at, end - at, params.toUtf8());
+    return page;
+}
+
+int countRows(const QString& where = QString()) {
+    SqliteDb db(app().ProjectFile);
+    auto st = db.prepare(QStringLiteral("select count(*) from datarep ") + where);
+    st.step();
+    return int(st.int64(0));
+}
+
+QVariant valueWhere(const QString& column, const QString& where) {
+    SqliteDb db(app().ProjectFile);
+    auto st = db.prepare(QStringLiteral("select ") + quoteIdent(column) +
+                         QStringLiteral(" from datarep where ") + where);
+    return st.step() ? st.value(0) : QVariant(QStringLiteral("<no row>"));
+}
+
+QString columnType(const QString& column) {
+    QStringList names, types;
+    GetTableFields(names, types, QStringLiteral("datarep"));
+    const qsizetype i = names.indexOf(column);
+    return i < 0 ? QStringLiteral("<no column>") : types[i];
+}
+
+QString reportsFolder() {
+    return app().projectFolder() + QStringLiteral("/Reports/");
+}
+
+QStringList reportsFiles() {
+    return QDir(reportsFolder()).entryList(QDir::Files, QDir::Name);
+}
+
+ReportImportResult importPaths(const QStringList& files, const ReportImportCallbacks& callbacks = {}) {
+    ReportImporter importer(ProjectPaths::current(), app().SettingsFile);
+    return importer.importFiles(files, callbacks);
+}
+
+} // namespace
+
+class ReportImportTest : public QObject {
+    Q_OBJECT
+    test::TempHome m_home;
+    int m_project = 0;
+
+    void newProject() { test::createProject(QStringLiteral("P%1").arg(++m_project)); }
+
+private slots:
+    void initTestCase() { QVERIFY2(m_home.start(), qPrintable(m_home.lastError)); }
+    void init() { newProject(); }
+
+    void realPagesImportOnceWithTheirFigures() {
+        QVX_REQUIRE_SHARED_FIXTURES();
+        const QStringList files = ListReportFiles(test::sharedFixture("reports-en")) +
+                                  ListReportFiles(test::sharedFixture("reports-ru"));
+        QCOMPARE(files.size(), 11);
+        const ReportImportResult first = importPaths(files);
+        QVERIFY2(!first.anyFailed(), qPrintable(first.summary()));
+        QCOMPARE(first.imported(), 11);
+        QCOMPARE(countRows(), 11);
+
+        const QString ma = QStringLiteral("Name='Moving Average'");
+        QCOMPARE(valueWhere("AverageProfitTrade", ma).toDouble(), 393.62);
+        QCOMPARE(valueWhere("Errors", ma).toLongLong(), 12632072);
+        QCOMPARE(valueWhere("DateFrom", ma).toString(), QStringLiteral("2006-07-12"));
+        QCOMPARE(
+            valueWhere("Settings", ma).toString(),
+            QStringLiteral(
+                "Lots=0.1\r\nMaximumRisk=0.02\r\nDecreaseFactor=3\r\nMovingPeriod=12\r\nMovingShift=6\r\n"));
+        QCOMPARE(valueWhere("Var_MovingPeriod", ma).toDouble(), 12.0);
+        QCOMPARE(valueWhere("TotalProfit", "Name='NN_5'").toDouble(), -62.62);
+        QCOMPARE(valueWhere("SpreadTester", "Name='NN_5'").toString(), QStringLiteral("Текущий (16)"));
+        // Column types follow the first value seen.
+        QCOMPARE(columnType("Var_Lots"), QStringLiteral("double"));
+        QCOMPARE(columnType("Var_UseTickAskBid"), QStringLiteral("bool"));
+        QCOMPARE(columnType("Var_Endpoint"), QStringLiteral("varchar(255)"));
+
+        // Charts where the tester left one; pages up to 1024 KiB as blobs.
+        QVERIFY(!valueWhere("Screen", ma).isNull());
+        QVERIFY(valueWhere("Screen", "Name='Super_30k_dailylevels'").isNull());
+        QVERIFY(!valueWhere("Report", ma).isNull());
+        QVERIFY(valueWhere("Report", "Name='Cash_Hammer_v2.0~'").isNull());
+        QVERIFY(valueWhere("Report", "Name='dimitricolombo V3'").isNull());
+
+        // The copies carry the record's base name; the page keeps its encoding and shows the copy.
+        const QString id = valueWhere("id", "Name='NN_5'").toString();
+        const QString base =
+            ReportBaseName(id, "NN_5", "EURUSD", "H1", "Every tick", "2023-06-19", "2023-06-30");
+        QCOMPARE(base, id + QStringLiteral("_NN_5_EURUSD_H1_Every tick_19.06.2023-30.06.2023"));
+        const QByteArray copy = readBytes(reportsFolder() + base + ".htm");
+        QVERIFY(copy.contains("<img src=\"" + base.toUtf8() + ".gif\""));
+        QVERIFY(
+            copy.contains(QByteArray("\xCF\xE0\xF0\xE0\xEC\xE5\xF2\xF0\xFB"))); // "Параметры" in windows-1251
+        QCOMPARE(copy.size() - base.toUtf8().size(),
+                 readBytes(test::sharedFixture("reports-ru/ru_b1403_NN5_H1.htm")).size() -
+                     int(strlen("StrategyTester")));
+        QCOMPARE(valueWhere("Report", "Name='NN_5'").toByteArray(), copy);
+        QCOMPARE(readBytes(reportsFolder() + base + ".gif"),
+                 readBytes(test::sharedFixture("reports-ru/ru_b1403_NN5_H1.gif")));
+
+        const QStringList filesAfterFirst = reportsFiles();
+        const ReportImportResult second = importPaths(files);
+        QCOMPARE(second.imported(), 0);
+        QCOMPARE(second.duplicates(), 11);
+        QCOMPARE(countRows(), 11);
+        QCOMPARE(reportsFiles(), filesAfterFirst);
+    }
+
+    void passesOverWhatIsNoReport() {
+        QTemporaryDir dir;
+        for (const char* name : {"not_a_report.htm", "empty.htm", "binary.htm", "no_body.htm",
+                                 "truncated.htm", "bad_chart.htm", "bad_chart.gif"})
+            QVERIFY(QFile::copy(test::localFixture(QStringLiteral("reports/") + name), dir.filePath(name)));
+        writeBytes(dir.filePath("escape.html"), variantPage("../../x"));
+        if (!test::sharedFixtures().isEmpty())
+            QVERIFY(QFile::copy(test::sharedFixture("optimization/en_b1340_reverse-4w_D1_optimization.htm"),
+                                dir.filePath("opt.htm")));
+        const ReportImportResult result = importPaths(ListReportFiles(dir.path()));
+        QVERIFY2(!result.anyFailed(), qPrintable(result.summary()));
+        QCOMPARE(result.imported(), 3); // truncated, bad_chart, escape
+        QCOMPARE(result.notReports(), test::sharedFixtures().isEmpty() ? 4 : 5);
+        QVERIFY(result.summary().contains("opt.htm: an optimization report") ||
+                test::sharedFixtures().isEmpty());
+        QVERIFY(result.summary().contains("no_body.htm: the page has no body"));
+
+        // A chart that is not a GIF is not stored; the summary says so.
+        QVERIFY(valueWhere("Screen", "Name='Bad Chart'").isNull());
+        QVERIFY(result.summary().contains("bad_chart.gif is not a GIF picture"));
+        // The truncated page is stored, flagged for its missing labels.
+        QCOMPARE(result.withMostLabelsMissing().size(), 1);
+        QVERIFY(result.withMostLabelsMissing().first().file.endsWith("truncated.htm"));
+
+        // A name made to leave the folder stays inside it.
+        const QStringList copies = reportsFiles();
+        QCOMPARE(copies.size(), 3); // three pages, none with a chart to copy
+        for (const QString& f : copies)
+            QVERIFY2(QFileInfo(reportsFolder() + f).absolutePath() == QDir(reportsFolder()).absolutePath(),
+                     qPrintable(f));
+        QVERIFY(std::any_of(copies.begin(), copies.end(),
+                            [](const QString& f) { return f.contains("_.._.._x_"); }));
+        QVERIFY(!QFileInfo::exists(app().UserDir + "x_GBPUSD_H1_Control points_01.01.2013-31.12.2013.htm"));
+    }
+
+    void newColumnsAndTheirTypes() {
+        QTemporaryDir dir;
+        writeBytes(dir.filePath("a.htm"), variantPage("Typed", "Flag=true; Lots=0.1; Text=abc; "));
+        QCOMPARE(importPaths({dir.filePath("a.htm")}).imported(), 1);
+        QCOMPARE(columnType("Var_Flag"), QStringLiteral("bool"));
+        QCOMPARE(columnType("Var_Lots"), QStringLiteral("double"));
+        QCOMPARE(columnType("Var_Text"), QStringLiteral("varchar(255)"));
+
+        // The same input under another letter case: the column cannot be added (SQLite names ignore
+        // case), which is reported unless DisableFields is set; the record is stored all the same.
+        writeBytes(dir.filePath("b.htm"), variantPage("Typed", "flag=false; Lots=0.2; Text=1; "));
+        {
+            test::DbErrorRecorder errors;
+            QCOMPARE(importPaths({dir.filePath("b.htm")}).imported(), 1);
+            QCOMPARE(errors.errors.size(), 1);
+        }
+        WriteIniBool(app().ProjectFile, "Main", "DisableFields", true);
+        writeBytes(dir.filePath("c.htm"), variantPage("Typed", "flag=true; Lots=0.3; "));
+        {
+            test::DbErrorRecorder errors;
+            QCOMPARE(importPaths({dir.filePath("c.htm")}).imported(), 1);
+            QCOMPARE(errors.errors.size(), 0);
+        }
+        QCOMPARE(valueWhere("Var_Flag", "Var_Lots=0.2").toString(), QStringLiteral("false"));
+        QCOMPARE(countRows(), 3);
+    }
+
+    void pageBlobSizeRule_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("allReports");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("exactly 1 MiB") << 1024 * 1024 << false << true;
+        QTest::newRow("1 MiB + 1") << 1024 * 1024 + 1 << false << false;
+        QTest::newRow("1 MiB + 1, all reports") << 1024 * 1024 + 1 << true << true;
+    }
+    void pageBlobSizeRule() {
+        QFETCH(int, size);
+        QFETCH(bool, allReports);
+        QFETCH(bool, stored);
+        WriteIniBool(app().ProjectFile, "Main", "AllReports", allReports);
+        // Without an <img> tag the copy is byte for byte the page, so its size is known.
+        QByteArray page = variantPage("Sized");
+        page.replace("<IMG SRC=\"StrategyTester.gif\"", "<span title=\"x\"");
+        page += "<!--";
+        page += QByteArray(size - page.size() - 3, 'x');
+        page += "-->";
+        QCOMPARE(page.size(), size);
+        QTemporaryDir dir;
+        writeBytes(dir.filePath("sized.htm"), page);
+        const ReportImportResult result = importPaths({dir.filePath("sized.htm")});
+        QCOMPARE(result.imported(), 1);
+        QCOMPARE(!valueWhere("Report", "Name='Sized'").isNull(), stored);
+        QCOMPARE(ReadIniInteger(app().ProjectFile, "Reports", "MaxFileSize", -1), 1024);
+    }
+
+    void progressAndCancel() {
+        QTemporaryDir dir;
+        for (int i = 0; i < 3; ++i)
+            writeBytes(dir.filePath(QStringLiteral("r%1.htm").arg(i)),
+                       variantPage(QStringLiteral("E%1").arg(i)));
+        QList<int> percents;
+        ReportImportResult all =
+            importPaths(ListReportFiles(dir.path()), {[&](int p) { percents << p; }, {}});
+        QCOMPARE(percents, QList<int>({33, 66, 100}));
+        QCOMPARE(all.imported(), 3);
+
+        newProject();
+        int asked = 0;
+        const ReportImportResult cut =
+            importPaths(ListReportFiles(dir.path()), {{}, [&] { return ++asked > 1; }});
+        QVERIFY(cut.cancelled);
+        QCOMPARE(cut.filesSeen(), 1);
+        QCOMPARE(countRows(), 1);
+        QVERIFY(cut.summary().contains("Cancelled after 1 of 3 files."));
+    }
+
+    void unreadableFileEndsTheImport() {
+        QTemporaryDir dir;
+        writeBytes(dir.filePath("a.htm"), variantPage("First"));
+        QVERIFY(QDir(dir.path()).mkdir("broken.htm")); // exists, but cannot be read as a file
+        writeBytes(dir.filePath("c.htm"), variantPage("Third"));
+        const ReportImportResult result =
+            importPaths({dir.filePath("a.htm"), dir.filePath("broken.htm"), dir.filePath("c.htm")});
+        QVERIFY(result.stopped);
+        QCOMPARE(result.failures(), 1);
+        QCOMPARE(result.files.last().file, dir.filePath("broken.htm"));
+        QVERIFY(result.summary().contains(dir.filePath("broken.htm")));
+        QCOMPARE(countRows(), 1);
+    }
+
+    // A copy that cannot be written leaves no record behind, so a later import stores the report.
+    void failedCopyStoresNothing() {
+        QTemporaryDir dir;
+        writeBytes(dir.filePath("a.htm"), variantPage("Whole"));
+        QVERIFY(QFile::copy(test::localFixture("reports/en_super_model.gif"), dir.filePath("a.gif")));
+        QVERIFY(QDir(reportsFolder()).removeRecursively());
+        writeBytes(app().projectFolder() + "/Reports", "in the way");
+        ReportImportResult result;
+        {
+            ReportImporter importer(ProjectPaths::current(), app().SettingsFile);
+            result = importer.importFiles({dir.filePath("a.htm")});
+        }
+        QVERIFY(result.stopped);
+        QCOMPARE(result.failures(), 1);
+        QVERIFY(result.files.first().detail.startsWith("cannot write"));
+        QCOMPARE(countRows(), 0);
+
+        QVERIFY(QFile::remove(app().projectFolder() + "/Reports"));
+        const ReportImportResult again = importPaths({dir.filePath("a.htm")});
+        QCOMPARE(again.imported(), 1);
+        QVERIFY(!valueWhere("Screen", "Name='Whole'").isNull());
+        QVERIFY(!valueWhere("Report", "Name='Whole'").isNull());
+    }
+
+    void largePage() {
+        QTemporaryDir dir;
+        QByteArray page = variantPage("Huge");
+        const QByteArray row = "<tr align=right><td>1</td><td class=msdate>2013.01.02 10:00</td><td>buy</td>"
+                               "<td>1</td><td class=mspt>0.10</td><td>1.30000</td></tr>\r\n";
+        page.reserve(51 * 1024 * 1024);
+        while (page.size() < 50 * 1024 * 1024)
+            page += row;
+        writeBytes(dir.filePath("huge.htm"), page);
+        QVERIFY(QFile::copy(test::localFixture("reports/en_super_model.gif"), dir.filePath("huge.gif")));
+        page.clear();
+        const ReportImportResult result = importPaths({dir.filePath("huge.htm")});
+        QCOMPARE(result.imported(), 1);
+        QVERIFY(valueWhere("Report", "Name='Huge'").isNull());
+        QVERIFY(!valueWhere("Screen", "Name='Huge'").isNull());
+        QCOMPARE(valueWhere("TotalProfit", "Name='Huge'").toDouble(), 1234.56);
+    }
+
+    void commandLine() {
+        const QString bin = qEnvironmentVariable("QUORVEX_BIN");
+        if (bin.isEmpty()) QSKIP("QUORVEX_BIN is not set (run through ctest)");
+        QTemporaryDir home;
+        QTemporaryDir pages;
+        writeBytes(pages.filePath("one.htm"), variantPage("Cli One"));
+        writeBytes(pages.filePath("two.htm"), variantPage("Cli Two"));
+        QVERIFY(QFile::copy(test::localFixture("reports/not_a_report.htm"), pages.filePath("notes.htm")));
+        QStringList paths{pages.path()};
+        int expected = 2;
+        if (!test::sharedFixtures().isEmpty()) {
+            paths << test::sharedFixture("reports-en") << test::sharedFixture("reports-ru");
+            expected += 11;
+        }
+        auto run = [&](const QStringList& args, QString& out) {
+            QProcess p;
+            p.start(bin, args);
+            if (!p.waitForFinished(120000)) return -1;
+            out = QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+            return p.exitCode();
+        };
+        const QStringList base{"import-reports", "--project", "Cli", "--home", home.path()};
+        QString out;
+        QCOMPARE(run(base + paths, out), 0);
+        QVERIFY2(out.contains(QStringLiteral("Reports imported: %1\n").arg(expected)), qPrintable(out));
+        QVERIFY2(out.contains("Not reports: 1\n  notes.htm: not a Strategy Tester report"), qPrintable(out));
+        QVERIFY(out.contains("Failures: 0"));
+
+        QCOMPARE(run(base + paths, out), 0);
+        QVERIFY2(out.contains("Reports imported: 0\n"), qPrintable(out));
+        QVERIFY2(out.contains(QStringLiteral("Duplicates skipped: %1\n").arg(expected)), qPrintable(out));
+
+        // A failure gives exit status 1 and names the file.
+        const QString userDir = QDir(home.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).value(0);
+        const QString reports = home.path() + "/" + userDir + "/Cli/Reports";
+        QVERIFY(QDir(reports).removeRecursively());
+        writeBytes(reports, "in the way");
+        writeBytes(pages.filePath("three.htm"), variantPage("Cli Three"));
+        QCOMPARE(run(base + QStringList{pages.filePath("three.htm")}, out), 1);
+        QVERIFY2(out.contains("Failures: 1") && out.contains("three.htm: cannot write"), qPrintable(out));
+
+        QCOMPARE(run(base + QStringList{pages.filePath("missing.htm")}, out), 2);
+        QCOMPARE(run({"import-reports", "--project", "../evil", "--home", home.path(), pages.path()}, out),
+                 2);
+        QVERIFY(!QFileInfo::exists(home.path() + "/evil.prj"));
+        QCOMPARE(run({"--help"}, out), 0);
+        QVERIFY(out.contains("import-reports --project NAME"));
+    }
+};
+
+QTEST_GUILESS_MAIN(ReportImportTest)
+#include "tst_report_import.moc"
