@@ -70,8 +70,12 @@ double parseNumber(QStringView text) {
 }
 
 QString formatNumber(double value, CellClass cls) {
-    if (cls == CellClass::Integer) return QString::number(qint64(value));
-    return QString::number(value, 'g', 15);
+    // As SQLite writes a real: up to 15 significant digits, "." as decimal separator.
+    char buf[40];
+    const auto r = cls == CellClass::Integer
+                       ? std::to_chars(buf, buf + sizeof buf, qint64(value))
+                       : std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    return QString::fromLatin1(buf, r.ptr - buf);
 }
 
 bool RecordSet::open(const Source& source) {
@@ -164,6 +168,30 @@ bool RecordSet::prepareColumns(sqlite3* db, sqlite3_stmt* st) {
     return true;
 }
 
+void RecordSet::ColumnData::set(int row, CellClass c, double n, quint32 t) {
+    if (row == int(cls.size()))
+        cls.push_back(c);
+    else
+        cls[row] = c;
+    const size_t size = cls.size();
+    if (!num.empty() || !std::isnan(n)) {
+        if (num.empty()) num.assign(size, kNaN);
+        if (num.size() < size) num.resize(size, kNaN);
+        num[row] = n;
+    }
+    if (!text.empty() || c == CellClass::Text) {
+        if (text.size() < size) text.resize(size, 0);
+        text[row] = t;
+    }
+}
+
+void RecordSet::ColumnData::squeeze() {
+    cls.shrink_to_fit();
+    num.shrink_to_fit();
+    text.shrink_to_fit();
+    pool.squeeze();
+}
+
 void RecordSet::storeCell(ColumnData& c, int row, sqlite3_stmt* st, int i) {
     const int type = sqlite3_column_type(st, i);
     double num = kNaN;
@@ -208,15 +236,7 @@ void RecordSet::storeCell(ColumnData& c, int row, sqlite3_stmt* st, int i) {
             cls == CellClass::Text ? QVariant(c.pool.at(text).toString()) : QVariant(qint64(num));
         num = readBoolValue(v) ? 1 : 0;
     }
-    if (row == int(c.cls.size())) {
-        c.cls.push_back(cls);
-        c.num.push_back(num);
-        c.text.push_back(text);
-    } else {
-        c.cls[row] = cls;
-        c.num[row] = num;
-        c.text[row] = text;
-    }
+    c.set(row, cls, num, text);
 }
 
 bool RecordSet::loadRows(int limit) {
@@ -243,12 +263,18 @@ bool RecordSet::loadRows(int limit) {
             // Keep the columns the same length whatever row failed.
             for (ColumnData& c : m_columns) {
                 c.cls.resize(m_rows);
-                c.num.resize(m_rows);
-                c.text.resize(m_rows);
+                if (!c.num.empty()) c.num.resize(m_rows);
+                if (!c.text.empty()) c.text.resize(m_rows);
             }
             throw SqlError(error, rc);
         }
         if (limit < 0 || added < limit) m_complete = true;
+        // Growth left spare room in every column; give it back.
+        for (ColumnData& c : m_columns) {
+            if (!c.num.empty() && c.num.size() < c.cls.size()) c.num.resize(c.cls.size(), kNaN);
+            if (!c.text.empty() && c.text.size() < c.cls.size()) c.text.resize(c.cls.size(), 0);
+            c.squeeze();
+        }
     } catch (const SqlError& e) {
         reportFailure(m_source.dbFile, e.message());
         m_complete = true;
@@ -282,18 +308,18 @@ QStringList RecordSet::columnNames() const {
 }
 
 bool RecordSet::isNumeric(int row, int col) const {
-    return !std::isnan(m_columns[col].num[row]) && cellClass(row, col) != CellClass::Blob;
+    return !std::isnan(m_columns[col].numAt(row)) && cellClass(row, col) != CellClass::Blob;
 }
 
 QStringView RecordSet::textView(int row, int col) const {
     const ColumnData& c = m_columns[col];
     if (c.cls[row] != CellClass::Text) return {};
-    return c.pool.at(c.text[row]);
+    return c.pool.at(c.textAt(row));
 }
 
 qint64 RecordSet::textIndex(int row, int col) const {
     const ColumnData& c = m_columns[col];
-    return c.cls[row] == CellClass::Text ? qint64(c.text[row]) : -1;
+    return c.cls[row] == CellClass::Text ? qint64(c.textAt(row)) : -1;
 }
 
 QString RecordSet::displayText(int row, int col) const {
@@ -307,10 +333,10 @@ void RecordSet::appendDisplayText(int row, int col, QString& out) const {
     switch (c.cls[row]) {
     case CellClass::Integer:
     case CellClass::Real:
-        out += formatNumber(c.num[row], c.cls[row]);
+        out += formatNumber(c.numAt(row), c.cls[row]);
         break;
     case CellClass::Text:
-        out += c.pool.at(c.text[row]);
+        out += c.pool.at(c.textAt(row));
         break;
     default:
         break;
@@ -319,13 +345,13 @@ void RecordSet::appendDisplayText(int row, int col, QString& out) const {
 
 bool RecordSet::boolValue(int row, int col) const {
     const ColumnData& c = m_columns[col];
-    if (c.info.isBool) return c.num[row] == 1;
+    if (c.info.isBool) return c.numAt(row) == 1;
     switch (c.cls[row]) {
     case CellClass::Integer:
     case CellClass::Real:
-        return readBoolValue(QVariant(qint64(c.num[row])));
+        return readBoolValue(QVariant(qint64(c.numAt(row))));
     case CellClass::Text:
-        return readBoolValue(QVariant(c.pool.at(c.text[row]).toString()));
+        return readBoolValue(QVariant(c.pool.at(c.textAt(row)).toString()));
     default:
         return false;
     }
@@ -335,11 +361,11 @@ QVariant RecordSet::value(int row, int col) const {
     const ColumnData& c = m_columns[col];
     switch (c.cls[row]) {
     case CellClass::Integer:
-        return QVariant(qint64(c.num[row]));
+        return QVariant(qint64(c.numAt(row)));
     case CellClass::Real:
-        return QVariant(c.num[row]);
+        return QVariant(c.numAt(row));
     case CellClass::Text:
-        return QVariant(c.pool.at(c.text[row]).toString());
+        return QVariant(c.pool.at(c.textAt(row)).toString());
     default:
         return QVariant();
     }
@@ -347,15 +373,15 @@ QVariant RecordSet::value(int row, int col) const {
 
 qint64 RecordSet::recordId(int row) const {
     if (m_idColumn < 0) return -1;
-    const double v = m_columns[m_idColumn].num[row];
+    const double v = m_columns[m_idColumn].numAt(row);
     return std::isnan(v) ? -1 : qint64(v);
 }
 
 int RecordSet::rowOfId(qint64 id) const {
     if (m_idColumn < 0) return -1;
-    const std::vector<double>& ids = m_columns[m_idColumn].num;
+    const ColumnData& ids = m_columns[m_idColumn];
     for (int r = 0; r < m_rows; ++r)
-        if (ids[r] == double(id)) return r;
+        if (ids.numAt(r) == double(id)) return r;
     return -1;
 }
 

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <limits>
 #include <vector>
 
 struct sqlite3;
@@ -62,7 +63,7 @@ public:
     bool isNull(int row, int col) const { return cellClass(row, col) == CellClass::Null; }
     // The cell as a number: integers and reals, and texts that read as a number ("." decimal
     // separator); NaN otherwise. A blob cell gives its byte count.
-    double number(int row, int col) const { return m_columns[col].num[row]; }
+    double number(int row, int col) const { return m_columns[col].numAt(row); }
     bool isNumeric(int row, int col) const;
     // The stored text of a text cell (empty for other cells); no copy.
     QStringView textView(int row, int col) const;
@@ -91,12 +92,20 @@ public:
     qsizetype memoryBytes() const;
 
 private:
+    // `num` and `text` stay empty until the column has a number or a text: numeric columns keep
+    // no text indexes and plain text columns no numbers.
     struct ColumnData {
         RecordColumn info;
-        std::vector<double> num;
-        std::vector<quint32> text; // pool index for text cells
+        std::vector<double> num;   // empty: every cell NaN
+        std::vector<quint32> text; // pool index for text cells; empty: no text cells
         std::vector<CellClass> cls;
         TextPool pool;
+        double numAt(int row) const {
+            return num.empty() ? std::numeric_limits<double>::quiet_NaN() : num[row];
+        }
+        quint32 textAt(int row) const { return text.empty() ? 0 : text[row]; }
+        void set(int row, CellClass c, double n, quint32 t);
+        void squeeze();
     };
 
     bool prepareColumns(sqlite3* db, sqlite3_stmt* st);

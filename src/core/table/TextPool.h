@@ -25,6 +25,11 @@ public:
     // Drops the lookup table; later adds append without searching.
     void stopDeduplicating();
     qsizetype memoryBytes() const;
+    // Gives back spare capacity once loading is done.
+    void squeeze() {
+        m_chars.squeeze();
+        m_starts.shrink_to_fit();
+    }
     void clear();
 
 private:

@@ -1,0 +1,189 @@
+// Grid core figures on 100,000 report records with 40 input columns and a small chart blob each:
+// load with fetch-all (against SQLite reading the same statement into nothing), memory, one
+// column filter, a two-column sort and the CSV export.
+
+#include "core/db/Sqlite.h"
+#include "core/project/ProjectDb.h"
+#include "core/table/BrowserStatement.h"
+#include "core/table/RecordSet.h"
+#include "core/table/RecordView.h"
+#include "core/table/TableExport.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+using namespace qvx;
+
+namespace {
+
+constexpr int kRows = 100000;
+constexpr int kInputs = 40;
+
+qint64 statusKb(const char* key) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key)) return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+void build(const QString& file) {
+    SqliteDb db(file, SqliteDb::Mode::ReadWriteCreate);
+    db.exec(createTableStatement(QStringLiteral("datarep")));
+    QString insert =
+        QStringLiteral("INSERT INTO datarep (Selected,Copied,Marked,Name,Server,Symbol,Period,DateFrom,"
+                       "DateTo,Model,Note,Bars,Ticks,Quality,TotalProfit,GrossProfit,GrossLoss,"
+                       "ProfitFactor,MaxDrawdown,Trades,Settings,Screen");
+    for (int i = 0; i < kInputs; ++i) {
+        db.exec(QStringLiteral("ALTER TABLE datarep ADD COLUMN Var_Input%1 varchar(255)").arg(i));
+        insert += QStringLiteral(",Var_Input%1").arg(i);
+    }
+    insert += QStringLiteral(") VALUES (") + QStringList(22 + kInputs, QStringLiteral("?")).join(',') + ')';
+    Transaction tx(db);
+    auto st = db.prepare(insert);
+    QRandomGenerator rng(42);
+    const QByteArray screen(600, 'G');
+    const char* symbols[] = {"EURUSD", "GBPUSD", "USDJPY", "AUDUSD"};
+    for (int r = 0; r < kRows; ++r) {
+        st.reset();
+        int p = 1;
+        st.bindText(p++, r % 3 ? QStringLiteral("N") : QStringLiteral("Y"));
+        st.bindText(p++, QStringLiteral("N"));
+        st.bindText(p++, QStringLiteral("N"));
+        st.bindText(p++, QStringLiteral("Expert %1").arg(r % 50));
+        st.bindText(p++, QStringLiteral("Broker-Demo"));
+        st.bindText(p++, QString::fromLatin1(symbols[r % 4]));
+        st.bindText(p++, QStringLiteral("H1"));
+        st.bindText(p++, QStringLiteral("2014-01-01"));
+        st.bindText(p++, QStringLiteral("2014-12-31"));
+        st.bindText(p++, QStringLiteral("Every tick"));
+        st.bindText(p++, QString());
+        st.bindInt64(p++, 6000 + r % 1000);
+        st.bindInt64(p++, 1000000 + r);
+        st.bindDouble(p++, 90.0);
+        const double profit = rng.bounded(20000.0) - 5000.0;
+        st.bindDouble(p++, profit);
+        st.bindDouble(p++, profit + 3000);
+        st.bindDouble(p++, -3000);
+        st.bindDouble(p++, rng.bounded(3.0));
+        st.bindDouble(p++, rng.bounded(2000.0));
+        st.bindInt64(p++, rng.bounded(500));
+        QString settings;
+        QStringList values;
+        for (int i = 0; i < kInputs; ++i) {
+            values.append(QString::number(rng.bounded(20) * 0.5));
+            settings += QStringLiteral("Input%1=%2\n").arg(i).arg(values.back());
+        }
+        st.bindText(p++, settings);
+        st.bindBlob(p++, screen);
+        for (const QString& v : values)
+            st.bindText(p++, v);
+        st.run();
+    }
+    tx.commit();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("bench.prj"));
+    QElapsedTimer t;
+    t.start();
+    build(file);
+    std::printf("built %d records x %d inputs in %.1f s\n", kRows, kInputs, t.elapsed() / 1000.0);
+
+    QStringList names, types;
+    GetTableFields(file, QStringLiteral("datarep"), names, types);
+    const QString sql = browserStatement(QStringLiteral("datarep"), names, false);
+
+    // The floor: SQLite stepping the statement and touching every value.
+    double floorMs = 0;
+    qint64 dataBytes = 0;
+    {
+        SqliteDb db(file, SqliteDb::Mode::ReadOnly);
+        sqlite3_stmt* st = nullptr;
+        const QByteArray s = sql.toUtf8();
+        sqlite3_prepare_v2(db.handle(), s.constData(), -1, &st, nullptr);
+        const int n = sqlite3_column_count(st);
+        t.restart();
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int i = 0; i < n; ++i) {
+                const int type = sqlite3_column_type(st, i);
+                if (type == SQLITE_TEXT)
+                    dataBytes += sqlite3_column_bytes(st, i);
+                else if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+                    dataBytes += 8;
+                else if (type == SQLITE_BLOB)
+                    (void)sqlite3_column_blob(st, i);
+            }
+        }
+        floorMs = t.nsecsElapsed() / 1e6;
+        sqlite3_finalize(st);
+    }
+
+    const qint64 rssBefore = statusKb("VmRSS:");
+    RecordSet rs;
+    t.restart();
+    if (!rs.open({file, QStringLiteral("datarep"), sql, true})) return 1;
+    const double loadMs = t.nsecsElapsed() / 1e6;
+    const qint64 rssAfter = statusKb("VmRSS:");
+    std::printf("load (fetch-all): %.0f ms for %d rows x %d columns; sqlite floor %.0f ms; ratio %.2f\n",
+                loadMs, rs.rowCount(), rs.columnCount(), floorMs, loadMs / floorMs);
+    const double dataMb = dataBytes / 1048576.0;
+    const double heldMb = (rssAfter - rssBefore) / 1024.0;
+    std::printf(
+        "memory: record set %.1f MB by its own count, RSS grew %.1f MB (peak RSS %.1f MB); non-blob data "
+        "%.1f MB; ratio %.2f\n",
+        rs.memoryBytes() / 1048576.0, heldMb, statusKb("VmHWM:") / 1024.0, dataMb, heldMb / dataMb);
+
+    RecordView view(&rs);
+    view.refresh();
+    t.restart();
+    view.setFilter(QStringLiteral("TotalProfit"), QStringLiteral(">5000"));
+    view.refresh();
+    std::printf("filter TotalProfit >5000: %.1f ms, %d rows in view\n", t.nsecsElapsed() / 1e6, view.count());
+    t.restart();
+    view.setFilter(QStringLiteral("Var_Input3"), QStringLiteral("='1.5'|=2"));
+    view.refresh();
+    std::printf("second filter Var_Input3 ='1.5'|=2: %.1f ms, %d rows in view\n", t.nsecsElapsed() / 1e6,
+                view.count());
+    view.clearFilters();
+    t.restart();
+    view.refresh();
+    std::printf("clear filters: %.1f ms\n", t.nsecsElapsed() / 1e6);
+    t.restart();
+    view.setSearchText(QStringLiteral("Expert 4"));
+    view.refresh();
+    std::printf("search \"Expert 4\": %.1f ms, %d rows\n", t.nsecsElapsed() / 1e6, view.count());
+    view.setSearchText(QString());
+    t.restart();
+    view.setSortKeys({{QStringLiteral("Symbol"), false}, {QStringLiteral("ProfitFactor"), true}});
+    view.refresh();
+    std::printf("two-column sort (Symbol, ProfitFactor desc): %.1f ms\n", t.nsecsElapsed() / 1e6);
+
+    std::vector<int> columns;
+    for (int c = 0; c < rs.columnCount(); ++c)
+        if (!rs.column(c).isBlob) columns.push_back(c);
+    RecordSetExportTable table(rs, view.rows(), columns);
+    for (ExportFormat f : {ExportFormat::Csv, ExportFormat::Xls}) {
+        const QString out = dir.filePath(QStringLiteral("out") + exportExtension(f));
+        t.restart();
+        QString error;
+        const bool ok = exportToFile(f, table, out, &error);
+        std::printf("export %s: %.0f ms, %.1f MB%s\n", qPrintable(exportExtension(f)), t.nsecsElapsed() / 1e6,
+                    QFileInfo(out).size() / 1048576.0,
+                    ok ? "" : qPrintable(QStringLiteral(" FAILED: ") + error));
+        if (qEnvironmentVariableIsSet("QUORVEX_BENCH_KEEP"))
+            QFile::copy(out, qEnvironmentVariable("QUORVEX_BENCH_KEEP") + exportExtension(f));
+    }
+    return 0;
+}
