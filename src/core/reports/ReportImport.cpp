@@ -210,16 +210,30 @@ bool ReportImporter::FieldExistsInBase(const QString& field) const {
 }
 
 void ReportImporter::addMissingColumns(const QList<TSqlData>& fields) {
-    for (const TSqlData& f : fields) {
-        if (m_columns.contains(f.Field)) continue;
-        const QString sql =
-            QStringLiteral("ALTER TABLE datarep ADD ") + quoteIdent(f.Field) + columnTypeFor(f.Value);
-        try {
-            m_db->exec(sql);
-            m_columns.insert(f.Field);
-        } catch (const SqlError& e) {
-            if (!m_disableFields) reportDbError(QStringLiteral("%1: %2").arg(m_project.file, e.message()));
+    QList<const TSqlData*> missing;
+    for (const TSqlData& f : fields)
+        if (!m_columns.contains(f.Field)) missing.append(&f);
+    if (missing.isEmpty()) return;
+    // One transaction for all new columns of a page: one sync instead of one per column. A column
+    // that cannot be added fails alone; the others are added all the same.
+    QStringList added;
+    try {
+        Transaction tx(*m_db);
+        for (const TSqlData* f : missing) {
+            try {
+                m_db->exec(QStringLiteral("ALTER TABLE datarep ADD ") + quoteIdent(f->Field) +
+                           columnTypeFor(f->Value));
+                added.append(f->Field);
+            } catch (const SqlError& e) {
+                if (!m_disableFields)
+                    reportDbError(QStringLiteral("%1: %2").arg(m_project.file, e.message()));
+            }
         }
+        tx.commit();
+        for (const QString& name : added)
+            m_columns.insert(name);
+    } catch (const SqlError& e) {
+        if (!m_disableFields) reportDbError(QStringLiteral("%1: %2").arg(m_project.file, e.message()));
     }
 }
 

@@ -1,0 +1,225 @@
+// Imports N report pages (default 1000) made from the real fixtures, each varied so that none is a
+// duplicate, into a new project, and prints reports per second, peak memory, the I/O floor of the
+// same pages (read page and chart, write the page copy, store both as blobs, one transaction per
+// report, no parsing), the parse time per page, and whether the cost per report grows with the
+// table. Usage: bench_import [N]
+
+#include "core/app/AppState.h"
+#include "core/app/DbErrors.h"
+#include "core/app/Startup.h"
+#include "core/db/Sqlite.h"
+#include "core/project/ProjectDb.h"
+#include "core/reports/ReportImport.h"
+#include "core/reports/ReportPage.h"
+#include "core/reports/ReportParser.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace qvx;
+
+namespace {
+
+struct Source {
+    QString name;
+    QByteArray page;
+    QByteArray chart; // empty when the tester left none
+};
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes) {
+    QSaveFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+}
+
+// Changes the total net profit of the page so that page i is a record of its own.
+QByteArray varied(const QByteArray& page, int i) {
+    static const QList<QByteArray> labels = {
+        "Total net profit", QStringEncoder("windows-1251").encode(QStringLiteral("Чистая прибыль"))};
+    for (const QByteArray& label : labels) {
+        qsizetype q = page.indexOf(label);
+        if (q < 0) continue;
+        q += label.size();
+        while (q >= 0 && q + 1 < page.size()) {
+            const qsizetype gt = page.indexOf('>', q);
+            if (gt < 0) return page;
+            const char c = page[gt + 1];
+            if (c == '-' || (c >= '0' && c <= '9')) {
+                qsizetype end = gt + 1;
+                while (end < page.size() &&
+                       (page[end] == '-' || page[end] == '.' || (page[end] >= '0' && page[end] <= '9')))
+                    ++end;
+                const double value = page.mid(gt + 1, end - gt - 1).toDouble();
+                QByteArray out = page;
+                out.replace(gt + 1, end - gt - 1, QByteArray::number(value + i * 0.01, 'f', 2));
+                return out;
+            }
+            q = gt + 1;
+        }
+    }
+    return page;
+}
+
+long peakMemoryKiB() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// The floor: what any import of these pages must do, without parsing or checking anything.
+void storeWithoutParsing(SqliteDb& db, const QString& folder, const QString& page, int n) {
+    const QByteArray bytes = readAll(page);
+    const QString chartPath = chartPathFor(page);
+    const QByteArray chart = QFileInfo(chartPath).isFile() ? readAll(chartPath) : QByteArray();
+    const QString copy = folder + QStringLiteral("floor_%1.htm").arg(n);
+    writeAll(copy, bytes);
+    Transaction tx(db);
+    auto st = db.prepare(
+        QStringLiteral("insert into datarep (Name, Screen, Report) values (:Name, :Screen, :Report)"));
+    st.bindText(":Name", QString::number(n));
+    if (chart.isEmpty())
+        st.bindNull(st.parameterIndex(":Screen"));
+    else
+        st.bindBlob(":Screen", chart);
+    if (bytes.size() <= 1024 * 1024)
+        st.bindBlob(":Report", bytes);
+    else
+        st.bindNull(st.parameterIndex(":Report"));
+    st.run();
+    tx.commit();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    const int total = argc > 1 ? qMax(1, atoi(argv[1])) : 1000;
+    const QString fixtures = QStringLiteral(QUORVEX_SHARED_FIXTURES);
+    QList<Source> sources;
+    for (const QString sub : {QStringLiteral("reports-en"), QStringLiteral("reports-ru")}) {
+        for (const QString& path : ListReportFiles(fixtures + QLatin1Char('/') + sub)) {
+            const QString chart = chartPathFor(path);
+            sources.append({QFileInfo(path).fileName(), readAll(path),
+                            QFileInfo(chart).isFile() ? readAll(chart) : QByteArray()});
+        }
+    }
+    if (sources.isEmpty()) {
+        std::fprintf(stderr, "No fixtures in %s\n", qPrintable(fixtures));
+        return 1;
+    }
+
+    QTemporaryDir home;
+    int dbErrors = 0;
+    setDbErrorHandler([&dbErrors](const QString&) { ++dbErrors; });
+    if (!RunStartup({home.path()}).ok) return 1;
+    const ProjectPaths project = ProjectPaths::forName(app().UserDir, QStringLiteral("Bench"));
+    const ProjectPaths floorProject = ProjectPaths::forName(app().UserDir, QStringLiteral("Floor"));
+    OpenProject(project);
+    OpenProject(floorProject);
+    app().setProject(project.name, project.file);
+
+    // Parse cost per page, pages as they are.
+    const ReportParser parser = ReportParser::fromSettings(app().SettingsFile);
+    std::printf("Parse time per page (file read up to the chart line, decode, all fields):\n");
+    QTemporaryDir parseDir;
+    QList<double> parseTimes;
+    for (const Source& s : sources) {
+        const QString path = parseDir.filePath(s.name);
+        writeAll(path, s.page);
+        QElapsedTimer t;
+        t.start();
+        const int rounds = 200;
+        qsizetype read = 0;
+        for (int r = 0; r < rounds; ++r) {
+            ReportPageText text;
+            QString error;
+            readReportPage(path, text, error);
+            read = text.bytes.size();
+            parser.parsePage(text);
+        }
+        const double us = t.nsecsElapsed() / 1000.0 / rounds;
+        parseTimes.append(us);
+        std::printf("  %-55s %9lld B page, %6lld B read, %7.1f us\n", qPrintable(s.name),
+                    qlonglong(s.page.size()), qlonglong(read), us);
+    }
+    std::sort(parseTimes.begin(), parseTimes.end());
+    std::printf("  median %.1f us, slowest %.1f us\n\n", parseTimes[parseTimes.size() / 2],
+                parseTimes.back());
+
+    // The import and the floor over the same pages, in batches so the corpus never fills the disk.
+    ReportImporter importer(project, app().SettingsFile);
+    SqliteDb floorDb(floorProject.file);
+    const QString floorFolder = floorProject.folder + QStringLiteral("/Reports/");
+    const int batch = 100;
+    qint64 importNs = 0, floorNs = 0, bytesIn = 0;
+    QList<double> perBatchMs;
+    ReportImportResult all;
+    QTemporaryDir corpus;
+    for (int start = 0; start < total; start += batch) {
+        QStringList files;
+        for (int i = start; i < qMin(total, start + batch); ++i) {
+            const Source& s = sources[i % sources.size()];
+            const QString path = corpus.filePath(QStringLiteral("r%1.htm").arg(i));
+            const QByteArray page = varied(s.page, i / int(sources.size()) + 1);
+            writeAll(path, page);
+            bytesIn += page.size();
+            if (!s.chart.isEmpty()) writeAll(chartPathFor(path), s.chart);
+            files.append(path);
+        }
+        QElapsedTimer t;
+        const bool floorFirst = (start / batch) % 2 == 0;
+        auto runFloor = [&] {
+            t.start();
+            for (int k = 0; k < files.size(); ++k)
+                storeWithoutParsing(floorDb, floorFolder, files[k], start + k);
+            floorNs += t.nsecsElapsed();
+        };
+        if (floorFirst) runFloor();
+        t.start();
+        const ReportImportResult r = importer.importFiles(files);
+        const qint64 ns = t.nsecsElapsed();
+        importNs += ns;
+        perBatchMs.append(ns / 1e6 / files.size());
+        all.files += r.files;
+        if (!floorFirst) runFloor();
+        for (const QString& f : files) {
+            QFile::remove(f);
+            QFile::remove(chartPathFor(f));
+        }
+    }
+
+    const double importS = importNs / 1e9, floorS = floorNs / 1e9;
+    std::printf("Imported %d of %d pages (%d duplicates, %d failed, %d database errors), %.1f MB of pages\n",
+                all.imported(), total, all.duplicates(), all.failures(), dbErrors, bytesIn / 1e6);
+    std::printf("Import:    %8.2f s  %8.1f reports/s\n", importS, total / importS);
+    std::printf(
+        "I/O floor: %8.2f s  %8.1f reports/s  (read page and chart, write the page copy, both blobs,\n"
+        "                                 one transaction per report, no parsing)\n",
+        floorS, total / floorS);
+    std::printf("Import / floor: %.2f\n", importS / floorS);
+    const int tenth = qMax(1, int(perBatchMs.size()) / 10);
+    double first = 0, last = 0;
+    for (int k = 0; k < tenth; ++k) {
+        first += perBatchMs[k];
+        last += perBatchMs[perBatchMs.size() - 1 - k];
+    }
+    std::printf("Per report: first %d batches %.2f ms, last %d batches %.2f ms (table of %d records)\n",
+                tenth, first / tenth, tenth, last / tenth, all.imported());
+    std::printf("Peak memory (VmHWM): %.1f MB\n", peakMemoryKiB() / 1024.0);
+    return all.failures() == 0 ? 0 : 1;
+}
