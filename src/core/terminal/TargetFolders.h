@@ -15,13 +15,13 @@ enum FolderKind {
     KindUser = 0,           // chosen by the user
     KindTesterExperts = 1,  // tester/ of a data folder that holds experts/ (before build 574)
     KindTesterMql4 = 2,     // tester/ of a data folder that holds MQL4/
-    KindTesterMql5 = 3,     //
+    KindTesterMql5 = 3,     // tester/ of an MQL5 data folder (never produced)
     KindDataExperts = 4,    // data folder in the virtualised store, holds experts/
     KindDataMql4 = 5,       // data folder in the application data, holds MQL4/
-    KindDataMql5 = 6,       //
+    KindDataMql5 = 6,       // MQL5 data folder (never produced)
     KindInstallExperts = 7, // installation folder of a terminal before build 574
     KindInstallMql4 = 8,    // installation folder of a later terminal
-    KindInstallMql5 = 9,    //
+    KindInstallMql5 = 9,    // MQL5 installation folder (never produced)
     FolderKindCount = 10,
 };
 
