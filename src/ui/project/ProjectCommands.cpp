@@ -29,8 +29,8 @@ void OpenProjectFile(TMainForm* mainForm) {
     BusyCursorScope busy;
     AppState& s = app();
     const QString folders = QStringLiteral("Folders"), lastBase = QStringLiteral("LastBase");
-    const QString start =
-        ReadIniString(s.SettingsFile, folders, lastBase, s.UserDir + s.Project + QLatin1Char('/'));
+    const QString projectFolder = s.Project.isEmpty() ? s.UserDir : s.UserDir + s.Project + QLatin1Char('/');
+    const QString start = ReadIniString(s.SettingsFile, folders, lastBase, projectFolder);
     const QString caption = LangPack::current().text(mainMenuTexts(), "MainMenu.Items[0][1].Caption");
     const QString picked =
         dialogs().openFile(mainForm, caption, start, QStringLiteral("Project Files (*.prj)"));
