@@ -3,6 +3,7 @@
 #include "ui/app/ChildLanguage.h"
 #include "ui/app/WindowRegistry.h"
 #include "ui/project/ChildProjects.h"
+#include "ui/reports/TMDIChildReports.h"
 #include "ui/terminal/TMDIChildAddFiles.h"
 #include "ui/terminal/TMDIChildCopyFiles.h"
 #include "ui/tools/ChildSettings.h"
@@ -16,6 +17,7 @@ void registerBuiltInWindowKinds() {
     r.add(TMDIChildSettings::windowKind());
     r.add(TMDIChildCopyFiles::windowKind());
     r.add(TMDIChildAddFiles::windowKind());
+    r.add(TMDIChildReports::windowKind());
 }
 
 } // namespace qvx
