@@ -381,6 +381,29 @@ private slots:
         QCOMPARE(valueOf(parsed, "Symbol"), QStringLiteral("EURUSD"));
     }
 
+    void utf8Detection_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::newRow("ascii") << QByteArray("<p>abc</p>") << QByteArray("UTF-8");
+        QTest::newRow("cyrillic utf-8") << QStringLiteral("Символ €").toUtf8() << QByteArray("UTF-8");
+        QTest::newRow("four bytes") << QByteArray("a\xF0\x9F\x98\x80"
+                                                  "b")
+                                    << QByteArray("UTF-8");
+        QTest::newRow("overlong") << QByteArray("a\xC0\xAF"
+                                                "b")
+                                  << QByteArray("windows-1251");
+        QTest::newRow("surrogate") << QByteArray("a\xED\xA0\x80"
+                                                 "b")
+                                   << QByteArray("windows-1251");
+        QTest::newRow("cut short") << QByteArray("abc\xD0") << QByteArray("windows-1251");
+        QTest::newRow("cp1251") << QByteArray("\xD1\xE8\xEC\xE2\xEE\xEB") << QByteArray("windows-1251");
+    }
+    void utf8Detection() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, encoding);
+        QCOMPARE(detectPageEncoding(bytes), encoding);
+    }
+
     void badInput_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("kind");
