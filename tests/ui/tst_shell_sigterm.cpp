@@ -37,7 +37,8 @@ private slots:
         const QString settings = app().SettingsFile, project = app().ProjectFile;
         WriteIniBool(project, QStringLiteral("Main"), QStringLiteral("SaveWindowsBeforeExit"), true);
         WriteIniBool(project, QStringLiteral("Forms"), QStringLiteral("TMDIChildSettings"), true);
-        WriteIniString(settings, QStringLiteral("Main"), QStringLiteral("Project"), QString());
+        // Written by shutdown only (start-up reads them).
+        QCOMPARE(ReadIniString(settings, QStringLiteral("Main"), QStringLiteral("Version")), QString());
         const QString main = QStringLiteral("Main");
 
         QProcess quorvex;

@@ -102,6 +102,10 @@ void TAboutBox::FormActivate() {
         FormCreateLanguage();
         WriteIniBool(settings, QStringLiteral("Main"), QStringLiteral("CreateLanguageAbout"), false);
     }
+    FormChangeLanguage();
+}
+
+void TAboutBox::FormChangeLanguage() {
     const LangPack pack = LangPack::current();
     setWindowTitle(pack.text(kTexts, "About.Caption"));
     m_version->setText(pack.text(kTexts, "About.Version") + QStringLiteral(": ") + app().Version);

@@ -20,6 +20,7 @@ public:
     static void FormCreateLanguage();
     // Seeds the texts when Main/CreateLanguageAbout says so, then applies the current pack.
     void FormActivate();
+    void FormChangeLanguage();
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -6,6 +6,7 @@
 #include "ui/reports/TMDIChildReports.h"
 #include "ui/terminal/TMDIChildAddFiles.h"
 #include "ui/terminal/TMDIChildCopyFiles.h"
+#include "ui/tools/ChildBase.h"
 #include "ui/tools/ChildSettings.h"
 
 namespace qvx {
@@ -18,6 +19,7 @@ void registerBuiltInWindowKinds() {
     r.add(TMDIChildCopyFiles::windowKind());
     r.add(TMDIChildAddFiles::windowKind());
     r.add(TMDIChildReports::windowKind());
+    r.add(TMDIChildBase::windowKind());
 }
 
 } // namespace qvx

@@ -12,9 +12,11 @@ namespace qvx {
 class MdiChild;
 
 struct WindowKind {
-    QString className;           // "TMDIChildReports": also the Subsection of window persistence
-    bool needsProject = true;    // the command first checks for a current project
-    bool restoresItself = false; // the window restores its geometry itself (the settings window)
+    QString className;        // "TMDIChildReports": also the Subsection of window persistence
+    bool needsProject = true; // the command first checks for a current project
+    // Informational: every child window restores its own geometry at its first activation (the
+    // settings window is the one whose Part says so explicitly); the command never does it twice.
+    bool restoresItself = false;
     std::function<MdiChild*()> create;
 };
 
