@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(rows[0],
                  (QStringList{"MyEA", "GBPUSD", "H1", "2024-01-02", "2024-03-04", "Open prices only",
                               "10000.0", "1", "100.0", "1000.0", "12.5", "first run",
-                              "Lots=0.1\nStopLoss=50\nЛот=1\n", "0.1", "50.0", "1.0", "real", "NULL"}));
+                              "Lots=0.1\r\nStopLoss=50\r\nЛот=1\r\n", "0.1", "50.0", "1.0", "real", "NULL"}));
         QStringList names, types;
         GetTableFields(p.file, QStringLiteral("dataopt"), names, types);
         // Spaces are removed from pasted lines, names included.

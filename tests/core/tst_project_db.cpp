@@ -252,6 +252,11 @@ private slots:
         QVERIFY(QFileInfo(base + QStringLiteral(".gif")).isFile());
         QCOMPARE(QFileInfo(base + QStringLiteral(".gif")).size(), 0);
         QCOMPARE(QDir(folder + QStringLiteral("/Reports")).entryList(QDir::Files).size(), 2);
+
+        // A page copy changed on disk gets the stored bytes back at the next opening.
+        writeFile(base + QStringLiteral(".htm"), "<html>changed");
+        OpenProject();
+        QCOMPARE(readFile(base + QStringLiteral(".htm")), QStringLiteral("<html>"));
     }
 
     void notADatabaseProjectIsReportedAndKept() {

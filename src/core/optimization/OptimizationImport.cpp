@@ -183,7 +183,7 @@ OptimizationImportResult GetData(const ProjectPaths& project, const Optimization
             previous = line;
             QString inputsText;
             for (const QString& input : line.inputs)
-                inputsText += input + QLatin1Char('\n');
+                inputsText += input + QStringLiteral("\r\n");
 
             if (knownInputs.contains(inputsText)) {
                 ++result.duplicates;

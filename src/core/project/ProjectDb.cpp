@@ -42,6 +42,16 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
     return file.commit();
 }
 
+// Leaves a file that already holds exactly these bytes alone: reading is far cheaper than a
+// synced rewrite, and every opening of a project writes its stored reports back.
+bool writeFileIfDifferent(const QString& path, const QByteArray& bytes) {
+    QFile existing(path);
+    if (existing.size() == bytes.size() && existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes)
+        return true;
+    existing.close();
+    return writeFileAtomically(path, bytes);
+}
+
 void getTableFields(SqliteDb& db, const QString& table, QStringList& names, QStringList& types) {
     auto st = db.prepare(QStringLiteral("PRAGMA table_info(") + quoteIdent(table) + QLatin1Char(')'));
     while (st.step()) {
@@ -107,8 +117,8 @@ void exportStoredReports(SqliteDb& db, const ProjectPaths& project) {
         if (report.isEmpty()) continue;
         const QString base = ReportBaseName(st.text(0), st.text(1), st.text(2), st.text(3), st.text(4),
                                             st.text(5), st.text(6));
-        writeFileAtomically(folder + base + QStringLiteral(".htm"), report);
-        writeFileAtomically(folder + base + QStringLiteral(".gif"), st.blob(8));
+        writeFileIfDifferent(folder + base + QStringLiteral(".htm"), report);
+        writeFileIfDifferent(folder + base + QStringLiteral(".gif"), st.blob(8));
     }
 }
 
