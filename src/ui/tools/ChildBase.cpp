@@ -1,0 +1,325 @@
+#include "ui/tools/ChildBase.h"
+
+#include "core/app/AppState.h"
+#include "core/app/MainTexts.h"
+#include "core/table/BaseTables.h"
+#include "core/table/CellClipboard.h"
+#include "ui/app/BusyCursor.h"
+#include "ui/app/Dialogs.h"
+#include "ui/grid/DataGrid.h"
+#include "ui/tools/ChildBaseTexts.h"
+
+#include <QAbstractItemDelegate>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <set>
+
+namespace qvx {
+
+namespace {
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption = QString()) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+} // namespace
+
+TMDIChildBase::TMDIChildBase(QWidget* parent)
+    : MdiChild(QStringLiteral("TMDIChildBase"), parent) {
+    m_panel = new QWidget(this);
+    m_panel->setObjectName(QStringLiteral("GridPanel1"));
+    m_grid = new DataGrid(m_panel);
+    m_grid->setObjectName(QStringLiteral("DBGridEh1"));
+    m_grid->setFilterRowVisible(true);
+    m_grid->setSearchBoxVisible(true);
+
+    m_label = new QLabel(m_panel);
+    m_label->setObjectName(QStringLiteral("Label1"));
+    m_combo = new QComboBox(m_panel);
+    m_combo->setObjectName(QStringLiteral("ComboBox1"));
+    m_combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_delete = makeButton(m_panel, "Button1");
+    m_deleteAll = makeButton(m_panel, "Button4");
+    m_align = makeButton(m_panel, "Button5");
+    QPushButton* markOn = makeButton(m_panel, "Button10", QStringLiteral("[ + ]"));
+    QPushButton* markOff = makeButton(m_panel, "Button11", QStringLiteral("[ - ]"));
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_label);
+    row->addWidget(m_combo);
+    row->addWidget(m_delete);
+    row->addWidget(m_deleteAll);
+    row->addWidget(m_align);
+    row->addWidget(markOn);
+    row->addWidget(markOff);
+    row->addStretch(1);
+    auto* panelLayout = new QVBoxLayout(m_panel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addWidget(m_grid, 1);
+    panelLayout->addLayout(row);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_panel);
+    resize(760, 460);
+
+    connect(m_combo, &QComboBox::currentIndexChanged, this, &TMDIChildBase::ComboBox1Change);
+    connect(m_delete, &QPushButton::clicked, this, &TMDIChildBase::Button1Click);
+    connect(m_deleteAll, &QPushButton::clicked, this, &TMDIChildBase::Button4Click);
+    connect(m_align, &QPushButton::clicked, this, &TMDIChildBase::Button5Click);
+    connect(markOn, &QPushButton::clicked, this, [this] { markAll(true); });
+    connect(markOff, &QPushButton::clicked, this, [this] { markAll(false); });
+    connect(m_grid, &DataGrid::recordDoubleClicked, this, &TMDIChildBase::DBGridEh1DblClick);
+    connect(m_grid, &DataGrid::deleteKeyPressed, this, [this] {
+        if (confirmDelete()) deleteSelected();
+    });
+
+    // The clipboard keys act on the grid; a cell editor keeps its own.
+    QTableView* view = m_grid->tableView();
+    const std::pair<QKeySequence::StandardKey, void (TMDIChildBase::*)()> keys[] = {
+        {QKeySequence::Cut, &TMDIChildBase::cutSelection},
+        {QKeySequence::Copy, &TMDIChildBase::copySelection},
+        {QKeySequence::Paste, &TMDIChildBase::pasteClipboard},
+        {QKeySequence::SelectAll, &TMDIChildBase::selectAll},
+    };
+    for (const auto& [key, slot] : keys) {
+        auto* action = new QAction(view);
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        view->addAction(action);
+        connect(action, &QAction::triggered, this, slot);
+    }
+}
+
+WindowKind TMDIChildBase::windowKind() {
+    return {QStringLiteral("TMDIChildBase"), true, false, [] { return new TMDIChildBase; }};
+}
+
+LangTable TMDIChildBase::langTable() const {
+    return baseTexts();
+}
+
+void TMDIChildBase::FormChangeLanguage() {
+    const LangPack pack = LangPack::current();
+    const LangTable texts = baseTexts();
+    setWindowTitle(pack.text(texts, "Base.Caption"));
+    m_label->setText(pack.text(texts, "Base.Label1"));
+    m_delete->setText(pack.text(texts, "Base.Button1"));
+    m_deleteAll->setText(pack.text(texts, "Base.Button4"));
+    m_align->setText(pack.text(texts, "Base.Button5"));
+    m_filling = true;
+    m_combo->clear();
+    for (int i = 0; i < kBaseTableCount; ++i)
+        m_combo->addItem(pack.text(texts, baseTableTextKey(i)));
+    m_filling = false;
+    selectComboIndex(ApplyBaseIndexRule(app().SettingsFile));
+}
+
+void TMDIChildBase::selectComboIndex(int index) {
+    m_filling = true;
+    m_combo->setCurrentIndex(index);
+    m_filling = false;
+}
+
+void TMDIChildBase::FormActivate() {
+    m_panel->hide();
+    const int index = ApplyBaseIndexRule(app().SettingsFile);
+    selectComboIndex(index);
+    // The window opens in the mode it was left in.
+    m_fieldEdit = ReadBaseFieldEdit(app().SettingsFile);
+    SelectData(index);
+    m_panel->show();
+}
+
+bool TMDIChildBase::FormClose() {
+    if (!isActivated()) return true;
+    BusyCursorScope busy;
+    commitPendingEdit();
+    const int index = m_combo->currentIndex();
+    SaveGridParameters(index);
+    if (isBaseTableIndex(index)) WriteBaseIndex(app().SettingsFile, index);
+    m_grid->close();
+    return true;
+}
+
+// Loads the table of box line `index` and gives it its own layout.
+void TMDIChildBase::SelectData(int index) {
+    BusyCursorScope busy;
+    m_grid->close();
+    m_current = index;
+    const RecordSet::Source source = baseTableSource(index);
+    // Without its database the table stays empty: showing the table left before under the new
+    // name would invite edits to the wrong rows.
+    if (source.dbFile.isEmpty() || !QFileInfo(source.dbFile).isFile()) return;
+    m_grid->open(source); // a failing statement shows the database error box
+    applyGridMode();
+    SetGridParameters();
+}
+
+void TMDIChildBase::SetGridParameters() {
+    const ProjectPaths project = ProjectPaths::current();
+    const bool restored = project.isSet() && m_grid->restoreLayout(baseLayoutFile(project, m_current),
+                                                                   baseLayoutSection(m_current));
+    if (!restored) m_grid->autoFitColumns(20);
+}
+
+void TMDIChildBase::SaveGridParameters(int index) {
+    const ProjectPaths project = ProjectPaths::current();
+    // A table that could not be loaded has no layout to keep: its stored one stays.
+    if (!project.isSet() || !isBaseTableIndex(index) || !m_grid->records().isOpen()) return;
+    m_grid->saveLayout(baseLayoutFile(project, index), baseLayoutSection(index));
+    RecordBaseLayoutFile(project, index);
+}
+
+void TMDIChildBase::ComboBox1Change(int index) {
+    if (m_filling || !isBaseTableIndex(index) || !isActivated()) return;
+    commitPendingEdit();
+    SaveGridParameters(m_current);
+    WriteBaseIndex(app().SettingsFile, index);
+    SelectData(index);
+}
+
+void TMDIChildBase::applyGridMode() {
+    m_grid->setRowSelectMode(!m_fieldEdit);
+    if (m_fieldEdit)
+        m_grid->setEditableColumns(baseEditableColumns(m_grid->records()));
+    else
+        m_grid->setEditableColumns({});
+}
+
+void TMDIChildBase::DBGridEh1DblClick() {
+    m_fieldEdit = !m_fieldEdit;
+    WriteBaseFieldEdit(app().SettingsFile, m_fieldEdit);
+    applyGridMode();
+}
+
+bool TMDIChildBase::confirmDelete() {
+    return dialogs().message(this, MessageText("headerapp"), MessageText("msgconfirm"),
+                             Dialogs::Icon::Question, Dialogs::Buttons::OkCancel) == Dialogs::Answer::Ok;
+}
+
+// A failing delete is reported by the record set and leaves the table as it was.
+void TMDIChildBase::deleteSelected() {
+    const std::vector<int> records = m_grid->selectedRecords();
+    if (!records.empty()) m_grid->deleteRecords(records);
+}
+
+void TMDIChildBase::Button1Click() {
+    if (!confirmDelete()) return;
+    BusyCursorScope busy;
+    deleteSelected();
+}
+
+void TMDIChildBase::Button4Click() {
+    if (!confirmDelete()) return;
+    BusyCursorScope busy;
+    m_grid->selectAllRows();
+    const std::vector<int> records = m_grid->recordsInView();
+    if (!records.empty()) m_grid->deleteRecords(records);
+}
+
+void TMDIChildBase::Button5Click() {
+    m_grid->autoFitColumns(20);
+    SaveGridParameters(m_current);
+}
+
+// Every row in view at once, in one transaction; a table without `Selected` is left alone.
+void TMDIChildBase::markAll(bool on) {
+    m_panel->setEnabled(false);
+    m_grid->setMarks(on);
+    m_panel->setEnabled(true);
+}
+
+void TMDIChildBase::commitPendingEdit() {
+    QTableView* view = m_grid->tableView();
+    // An open cell editor is the view's widget for the current cell.
+    if (QWidget* editor = view->indexWidget(view->currentIndex())) {
+        emit view->itemDelegate()->commitData(editor);
+        emit view->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void TMDIChildBase::copySelection() {
+    QTableView* view = m_grid->tableView();
+    const RecordSet& rs = m_grid->records();
+    std::set<int> viewRows;
+    QSet<QPair<int, int>> cells;
+    const QModelIndexList selected = view->selectionModel()->selectedIndexes();
+    for (const QModelIndex& i : selected) {
+        viewRows.insert(i.row());
+        cells.insert({i.row(), i.column()});
+    }
+    if (selected.isEmpty() && view->currentIndex().isValid()) {
+        viewRows.insert(view->currentIndex().row());
+        cells.insert({view->currentIndex().row(), view->currentIndex().column()});
+    }
+    if (viewRows.empty()) return;
+    std::vector<int> columns;
+    for (int c : m_grid->visibleColumnsInOrder())
+        if (std::any_of(viewRows.begin(), viewRows.end(), [&](int r) { return cells.contains({r, c}); }))
+            columns.push_back(c);
+    const std::vector<int> inView = m_grid->recordsInView();
+    CellBlock block;
+    for (int r : viewRows) {
+        QStringList line;
+        for (int c : columns)
+            line.append(cells.contains({r, c}) ? rs.displayText(inView[size_t(r)], c) : QString());
+        block.append(line);
+    }
+    QApplication::clipboard()->setText(cellBlockToText(block));
+}
+
+// Row mode: the rows go to the clipboard and then, confirmed, out of the table. Field mode:
+// the cells go to the clipboard and are emptied.
+void TMDIChildBase::cutSelection() {
+    copySelection();
+    if (!m_fieldEdit) {
+        if (confirmDelete()) deleteSelected();
+        return;
+    }
+    const std::vector<int> inView = m_grid->recordsInView();
+    const QModelIndexList selected = m_grid->tableView()->selectionModel()->selectedIndexes();
+    for (const QModelIndex& i : selected) {
+        const QString field = m_grid->records().column(i.column()).name;
+        if (!isBaseEditableColumn(field) || !m_grid->records().column(i.column()).writable) continue;
+        if (!m_grid->setValue(inView[size_t(i.row())], field, QVariant())) return;
+    }
+}
+
+// Field mode only: the clipboard's block goes into the cells from the current one to the right
+// and down. Rows cannot be added here, so row mode ignores the key.
+void TMDIChildBase::pasteClipboard() {
+    if (!m_fieldEdit) return;
+    const QModelIndex current = m_grid->tableView()->currentIndex();
+    if (!current.isValid()) return;
+    const std::vector<int> columns = m_grid->visibleColumnsInOrder();
+    const auto at = std::find(columns.begin(), columns.end(), current.column());
+    if (at == columns.end()) return;
+    const RecordSet& rs = m_grid->records();
+    const std::vector<int> inView = m_grid->recordsInView();
+    const auto writes = planPaste(textToCellBlock(QApplication::clipboard()->text()), current.row(),
+                                  int(inView.size()), int(at - columns.begin()), columns, [&](int c) {
+                                      return isBaseEditableColumn(rs.column(c).name) && rs.column(c).writable;
+                                  });
+    BusyCursorScope busy;
+    for (const CellWrite& w : writes)
+        if (!m_grid->setValue(inView[size_t(w.viewRow)], rs.column(w.column).name, w.text)) return;
+}
+
+void TMDIChildBase::selectAll() {
+    m_grid->selectAllRows();
+}
+
+} // namespace qvx

@@ -1,0 +1,12 @@
+#pragma once
+// The tables editor's texts: key, english, russian.
+
+#include "core/app/LangTable.h"
+
+namespace qvx {
+
+LangTable baseTexts();
+// The key of the table box's line `index` ("Base.ComboBox1.Item[3]").
+const char* baseTableTextKey(int index);
+
+} // namespace qvx
