@@ -290,7 +290,14 @@ MdiChild* TMainForm::openWindow(const QString& className) {
 }
 
 void TMainForm::addChild(MdiChild* child) {
+    // A window that chose its own size keeps it inside the frame (plus the frame's title and border).
+    const bool sized = child->testAttribute(Qt::WA_Resized);
+    const QSize wanted = child->size();
     QMdiSubWindow* sub = m_mdi->addSubWindow(child);
+    if (sized) sub->resize(wanted + (sub->sizeHint() - child->sizeHint()).expandedTo(QSize(0, 0)));
+    // Cascade new windows from the top left; a stored geometry replaces this at first activation.
+    const int step = 26 * ((m_mdi->subWindowList().size() - 1) % 8);
+    sub->move(step, step);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(windowIcon());
     sub->show();

@@ -133,6 +133,7 @@ void TMDIChildProjects::FormActivate() {
     BusyCursorScope busy;
     m_prompt = MessageText("msgnewprojectname");
     m_name->setText(m_prompt);
+    m_name->setCursorPosition(0);
     fillList();
 }
 

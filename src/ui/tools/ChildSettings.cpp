@@ -41,7 +41,7 @@ TMDIChildSettings::TMDIChildSettings(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_list);
-    resize(520, 250);
+    resize(640, 250);
     connect(m_list, &QListWidget::itemChanged, this, &TMDIChildSettings::CheckListBox1ClickCheck);
 }
 
