@@ -302,6 +302,23 @@ private slots:
         QCOMPARE(grid->records().rowCount(), left.size());
     }
 
+    // A table loaded page by page: marking and Delete All reach the rows not fetched yet.
+    void allRowsOfAPagedTable() {
+        exec(app().ProjectFile,
+             QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n "
+                            "where i < 2500) insert into dataopt (Selected, Name) "
+                            "select 'N', 'P' || i from n"));
+        test::ScriptedDialogs dialogs;
+        auto* w = openEditor();
+        choose(w, 0);
+        QVERIFY(gridOf(w)->records().canFetchMore());
+        click(w, "Button10");
+        QCOMPARE(column(app().ProjectFile, QStringLiteral("select distinct Selected from dataopt")),
+                 QStringList{"Y"});
+        click(w, "Button4");
+        QCOMPARE(count(app().ProjectFile, QStringLiteral("dataopt")), 0);
+    }
+
     // Leaving a table keeps its layout (recorded in the project), coming back restores it, and a
     // table never arranged is fitted to its rows.
     void layoutsFollowTheTable() {

@@ -225,6 +225,7 @@ void TMDIChildBase::Button1Click() {
 void TMDIChildBase::Button4Click() {
     if (!confirmDelete()) return;
     BusyCursorScope busy;
+    fetchAllRows();
     m_grid->selectAllRows();
     const std::vector<int> records = m_grid->recordsInView();
     if (!records.empty()) m_grid->deleteRecords(records);
@@ -238,8 +239,16 @@ void TMDIChildBase::Button5Click() {
 // Every row in view at once, in one transaction; a table without `Selected` is left alone.
 void TMDIChildBase::markAll(bool on) {
     m_panel->setEnabled(false);
+    fetchAllRows();
     m_grid->setMarks(on);
     m_panel->setEnabled(true);
+}
+
+// A table loaded page by page has rows not fetched yet; "all rows" must include them.
+void TMDIChildBase::fetchAllRows() {
+    QAbstractItemModel* model = m_grid->tableView()->model();
+    while (model->canFetchMore({}))
+        model->fetchMore({});
 }
 
 void TMDIChildBase::commitPendingEdit() {
@@ -319,6 +328,7 @@ void TMDIChildBase::pasteClipboard() {
 }
 
 void TMDIChildBase::selectAll() {
+    fetchAllRows();
     m_grid->selectAllRows();
 }
 

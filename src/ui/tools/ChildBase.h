@@ -47,6 +47,7 @@ private:
     bool confirmDelete();
     void deleteSelected();
     void commitPendingEdit();
+    void fetchAllRows();
 
     void ComboBox1Change(int index);
     void Button1Click();
