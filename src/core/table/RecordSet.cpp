@@ -69,13 +69,19 @@ double parseNumber(QStringView text) {
     return parseAsciiNumber(buf, buf + text.size());
 }
 
-QString formatNumber(double value, CellClass cls) {
+void appendNumber(QString& out, double value, CellClass cls) {
     // As SQLite writes a real: up to 15 significant digits, "." as decimal separator.
     char buf[40];
     const auto r = cls == CellClass::Integer
                        ? std::to_chars(buf, buf + sizeof buf, qint64(value))
                        : std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
-    return QString::fromLatin1(buf, r.ptr - buf);
+    out += QLatin1StringView(buf, r.ptr - buf);
+}
+
+QString formatNumber(double value, CellClass cls) {
+    QString out;
+    appendNumber(out, value, cls);
+    return out;
 }
 
 bool RecordSet::open(const Source& source) {
@@ -333,7 +339,7 @@ void RecordSet::appendDisplayText(int row, int col, QString& out) const {
     switch (c.cls[row]) {
     case CellClass::Integer:
     case CellClass::Real:
-        out += formatNumber(c.numAt(row), c.cls[row]);
+        appendNumber(out, c.numAt(row), c.cls[row]);
         break;
     case CellClass::Text:
         out += c.pool.at(c.textAt(row));

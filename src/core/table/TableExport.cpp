@@ -27,6 +27,11 @@ public:
         m_buffer += s;
         return *this;
     }
+    // Writers that build cells in place append to the buffer directly, then call maybeFlush().
+    QString& buffer() { return m_buffer; }
+    void maybeFlush() {
+        if (m_buffer.size() > 1 << 16) flush();
+    }
     bool flush() {
         if (m_buffer.isEmpty()) return m_ok;
         QByteArray bytes;
@@ -53,18 +58,34 @@ QString csvQuoted(QString s) {
     return QLatin1Char('"') + s + QLatin1Char('"');
 }
 
+// Appends one cell in place and returns where its text starts, so the caller can fix up
+// characters inside it without a string per cell.
+qsizetype appendCell(const ExportTable& t, int r, int c, QString& buf) {
+    const qsizetype start = buf.size();
+    t.appendText(r, c, buf);
+    return start;
+}
+
 bool writeCsv(const ExportTable& t, TextSink& out) {
     for (int c = 0; c < t.columnCount(); ++c) {
         if (c) out << QLatin1StringView(";");
         out << csvQuoted(t.title(c));
     }
     out << QLatin1StringView("\r\n");
+    QString& buf = out.buffer();
     for (int r = 0; r < t.rowCount(); ++r) {
         for (int c = 0; c < t.columnCount(); ++c) {
-            if (c) out << QLatin1StringView(";");
-            out << csvQuoted(t.text(r, c));
+            buf += c ? QLatin1StringView(";\"") : QLatin1StringView("\"");
+            const qsizetype start = appendCell(t, r, c, buf);
+            if (buf.indexOf(QLatin1Char('"'), start) >= 0) {
+                const QString cell = buf.mid(start);
+                buf.truncate(start);
+                buf += csvQuoted(cell).mid(1).chopped(1);
+            }
+            buf += QLatin1Char('"');
         }
-        out << QLatin1StringView("\r\n");
+        buf += QLatin1StringView("\r\n");
+        out.maybeFlush();
     }
     return out.flush();
 }
@@ -83,12 +104,19 @@ bool writeText(const ExportTable& t, TextSink& out) {
         out << textCell(t.title(c));
     }
     out << QLatin1StringView("\r\n");
+    QString& buf = out.buffer();
     for (int r = 0; r < t.rowCount(); ++r) {
         for (int c = 0; c < t.columnCount(); ++c) {
-            if (c) out << QLatin1StringView("\t");
-            out << textCell(t.text(r, c));
+            if (c) buf += QLatin1Char('\t');
+            const qsizetype start = appendCell(t, r, c, buf);
+            for (qsizetype i = start; i < buf.size(); ++i) {
+                const QChar ch = buf.at(i);
+                if (ch == QLatin1Char('\t') || ch == QLatin1Char('\r') || ch == QLatin1Char('\n'))
+                    buf[i] = QLatin1Char(' ');
+            }
         }
-        out << QLatin1StringView("\r\n");
+        buf += QLatin1StringView("\r\n");
+        out.maybeFlush();
     }
     return out.flush();
 }
@@ -215,6 +243,15 @@ QString RecordSetExportTable::text(int row, int column) const {
     if (m_records.column(col).isBool && !m_records.isNull(rec, col))
         return m_records.boolValue(rec, col) ? QStringLiteral("Y") : QStringLiteral("N");
     return m_records.displayText(rec, col);
+}
+
+void RecordSetExportTable::appendText(int row, int column, QString& out) const {
+    const int col = m_columns[column];
+    const int rec = m_rows[row];
+    if (m_records.column(col).isBool && !m_records.isNull(rec, col))
+        out += m_records.boolValue(rec, col) ? QLatin1Char('Y') : QLatin1Char('N');
+    else
+        m_records.appendDisplayText(rec, col, out);
 }
 
 bool RecordSetExportTable::number(int row, int column, double& value) const {

@@ -28,6 +28,8 @@ public:
     virtual int columnCount() const = 0;
     virtual QString title(int column) const = 0;
     virtual QString text(int row, int column) const = 0;
+    // Appends the cell's text to `out`; tables that can should avoid a string per cell.
+    virtual void appendText(int row, int column, QString& out) const { out += text(row, column); }
     // True (with the value) when the cell holds a number.
     virtual bool number(int row, int column, double& value) const = 0;
 };
@@ -40,6 +42,7 @@ public:
     int columnCount() const override { return int(m_columns.size()); }
     QString title(int column) const override;
     QString text(int row, int column) const override;
+    void appendText(int row, int column, QString& out) const override;
     bool number(int row, int column, double& value) const override;
 
 private:
