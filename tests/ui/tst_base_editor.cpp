@@ -153,6 +153,28 @@ private slots:
         QVERIFY2(errors.errors.isEmpty(), qPrintable(errors.errors.join('\n')));
     }
 
+    // The first activation seeds both packs once; a language switch refills the box and keeps
+    // the table shown.
+    void languages() {
+        auto* w = openEditor();
+        QVERIFY(!ReadIniBool(app().SettingsFile, QStringLiteral("Main"), QStringLiteral("CreateLanguageBase"),
+                             true));
+        QCOMPARE(
+            ReadLng(app().SettingsFile, QStringLiteral("russian"), QStringLiteral("Base.ComboBox1.Item[5]")),
+            QStringLiteral("Языки"));
+        choose(w, 2);
+        app().Lang = QStringLiteral("russian");
+        w->FormChangeLanguage();
+        auto* box = child<QComboBox>(w, "ComboBox1");
+        QCOMPARE(w->windowTitle(), QStringLiteral("Редактирование таблиц"));
+        QCOMPARE(child<QPushButton>(w, "Button4")->text(), QStringLiteral("Удалить Все"));
+        QCOMPARE(child<QPushButton>(w, "Button10")->text(), QStringLiteral("[ + ]"));
+        QCOMPARE(box->count(), 6);
+        QCOMPARE(box->currentIndex(), 2);
+        QCOMPARE(box->currentText(), QStringLiteral("Файлы Проекта"));
+        QCOMPARE(gridOf(w)->records().source().table, QStringLiteral("files"));
+    }
+
     // The fetch-all settings of the project decide how each table is loaded.
     void fetchAllSettings() {
         QCOMPARE(baseTableSource(0).fetchAll, false);
