@@ -188,10 +188,12 @@ private slots:
 
         // The same input under another letter case: the column cannot be added (SQLite names ignore
         // case), which is reported unless DisableFields is set; the record is stored all the same.
+        // Within one import it is reported once, not once per page.
         writeBytes(dir.filePath("b.htm"), variantPage("Typed", "flag=false; Lots=0.2; Text=1; "));
+        writeBytes(dir.filePath("b2.htm"), variantPage("Typed", "flag=false; Lots=0.25; Text=1; "));
         {
             test::DbErrorRecorder errors;
-            QCOMPARE(importPaths({dir.filePath("b.htm")}).imported(), 1);
+            QCOMPARE(importPaths({dir.filePath("b.htm"), dir.filePath("b2.htm")}).imported(), 2);
             QCOMPARE(errors.errors.size(), 1);
         }
         WriteIniBool(app().ProjectFile, "Main", "DisableFields", true);
@@ -202,7 +204,7 @@ private slots:
             QCOMPARE(errors.errors.size(), 0);
         }
         QCOMPARE(valueWhere("Var_Flag", "Var_Lots=0.2").toString(), QStringLiteral("false"));
-        QCOMPARE(countRows(), 3);
+        QCOMPARE(countRows(), 4);
     }
 
     void pageBlobSizeRule_data() {

@@ -212,7 +212,7 @@ bool ReportImporter::FieldExistsInBase(const QString& field) const {
 void ReportImporter::addMissingColumns(const QList<TSqlData>& fields) {
     QList<const TSqlData*> missing;
     for (const TSqlData& f : fields)
-        if (!m_columns.contains(f.Field)) missing.append(&f);
+        if (!m_columns.contains(f.Field) && !m_failedColumns.contains(f.Field)) missing.append(&f);
     if (missing.isEmpty()) return;
     // One transaction for all new columns of a page: one sync instead of one per column. A column
     // that cannot be added fails alone; the others are added all the same.
@@ -225,6 +225,7 @@ void ReportImporter::addMissingColumns(const QList<TSqlData>& fields) {
                            columnTypeFor(f->Value));
                 added.append(f->Field);
             } catch (const SqlError& e) {
+                m_failedColumns.insert(f->Field);
                 if (!m_disableFields)
                     reportDbError(QStringLiteral("%1: %2").arg(m_project.file, e.message()));
             }

@@ -104,6 +104,9 @@ private:
     bool m_disableFields = false;
     std::unique_ptr<SqliteDb> m_db;
     QSet<QString> m_columns; // the columns of datarep as the database spells them
+    // Columns that could not be added in this import (SQLite names ignore case, so TakeProfit
+    // after takeProfit fails): reported once, not once per page.
+    QSet<QString> m_failedColumns;
 };
 
 // The chart of a page: its path with the extension replaced by ".gif".
