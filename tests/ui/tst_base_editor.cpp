@@ -163,6 +163,8 @@ private slots:
             ReadLng(app().SettingsFile, QStringLiteral("russian"), QStringLiteral("Base.ComboBox1.Item[5]")),
             QStringLiteral("Языки"));
         choose(w, 2);
+        // A stored choice edited meanwhile does not make the box name another table than shown.
+        WriteIniInteger(app().SettingsFile, QStringLiteral("Base"), QStringLiteral("BaseIndex"), 4);
         app().Lang = QStringLiteral("russian");
         w->FormChangeLanguage();
         auto* box = child<QComboBox>(w, "ComboBox1");

@@ -124,7 +124,10 @@ void TMDIChildBase::FormChangeLanguage() {
     for (int i = 0; i < kBaseTableCount; ++i)
         m_combo->addItem(pack.text(texts, baseTableTextKey(i)));
     m_filling = false;
-    selectComboIndex(ApplyBaseIndexRule(app().SettingsFile));
+    const int stored = ApplyBaseIndexRule(app().SettingsFile);
+    // Once a table is loaded the box keeps naming it, even when the stored choice was edited
+    // meanwhile (in this very window, say): box and grid must never disagree.
+    selectComboIndex(isBaseTableIndex(m_current) ? m_current : stored);
 }
 
 void TMDIChildBase::selectComboIndex(int index) {
@@ -147,9 +150,8 @@ bool TMDIChildBase::FormClose() {
     if (!isActivated()) return true;
     BusyCursorScope busy;
     commitPendingEdit();
-    const int index = m_combo->currentIndex();
-    SaveGridParameters(index);
-    if (isBaseTableIndex(index)) WriteBaseIndex(app().SettingsFile, index);
+    SaveGridParameters(m_current);
+    if (isBaseTableIndex(m_current)) WriteBaseIndex(app().SettingsFile, m_current);
     m_grid->close();
     return true;
 }
