@@ -33,7 +33,36 @@ BrowserKind makeReports() {
     return k;
 }
 
+// The optimization passes carry no chart and have no Group button; their import is pasted text.
+BrowserKind makeOptimization() {
+    BrowserKind k;
+    k.className = QStringLiteral("TMDIChildOptimization");
+    k.table = QStringLiteral("dataopt");
+    k.section = QStringLiteral("Optimization");
+    k.prefix = QStringLiteral("OPR");
+    k.layoutFileName = QStringLiteral("GridOPR.ini");
+    k.languageFlag = QStringLiteral("CreateLanguageOptimization");
+    k.allColumnsKey = QStringLiteral("DisableFieldsOpt");
+    k.hasChart = false;
+    k.hasGroup = false;
+    k.bothHiddenShowsBoth = false;
+    k.reloadEmptyShowsData = true;
+    k.loadRestoresView = false;
+    k.partnerClassName = QStringLiteral("TMDIChildReports");
+    BrowserControls& c = k.controls;
+    c.align = QStringLiteral("Button25");
+    c.saveAllSets = QStringLiteral("Button26");
+    c.importCancel = QStringLiteral("Button24");
+    c.note = QStringLiteral("Edit5");
+    return k;
+}
+
 } // namespace
+
+const BrowserKind& BrowserKind::optimization() {
+    static const BrowserKind kind = makeOptimization();
+    return kind;
+}
 
 const BrowserKind& BrowserKind::reports() {
     static const BrowserKind kind = makeReports();

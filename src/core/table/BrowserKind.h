@@ -69,6 +69,7 @@ struct BrowserKind {
     BrowserControls controls;
 
     static const BrowserKind& reports();
+    static const BrowserKind& optimization();
 };
 
 // The file names of the commands that do not ask for one (PF: the project folder, native,

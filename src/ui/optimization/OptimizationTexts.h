@@ -1,0 +1,10 @@
+#pragma once
+// The optimization window's texts: key, english, russian, fallback.
+
+#include "core/app/LangTable.h"
+
+namespace qvx {
+
+LangTable optimizationTexts();
+
+} // namespace qvx

@@ -1,0 +1,158 @@
+#include "ui/optimization/TMDIChildOptimization.h"
+
+#include "core/app/AppState.h"
+#include "core/app/MainTexts.h"
+#include "core/app/SettingsStore.h"
+#include "core/optimization/OptimizationImport.h"
+#include "ui/app/BusyCursor.h"
+#include "ui/app/Dialogs.h"
+#include "ui/grid/DataGrid.h"
+#include "ui/optimization/OptimizationImportPanel.h"
+#include "ui/optimization/OptimizationTexts.h"
+
+#include <QCoreApplication>
+
+namespace qvx {
+
+namespace {
+
+const QString kSymbols = QStringLiteral("Symbols");
+
+// The controls the import panel locks while it is open.
+QStringList lockedCommands() {
+    QStringList names = {QStringLiteral("GridPanel1"), QStringLiteral("DBGridEh1"), QStringLiteral("Memo1"),
+                         QStringLiteral("Memo4"), QStringLiteral("ComboBox1")};
+    for (int i : {1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 25, 26})
+        names.append(QStringLiteral("Button%1").arg(i));
+    return names;
+}
+
+} // namespace
+
+TMDIChildOptimization::TMDIChildOptimization(QWidget* parent)
+    : BrowserWindow(BrowserKind::optimization(), parent) {
+    progressPanel()->setObjectName(QStringLiteral("GridPanel10"));
+    m_panel = new OptimizationImportPanel;
+    addLeftPanel(m_panel);
+    connect(m_panel, &OptimizationImportPanel::importClicked, this, &TMDIChildOptimization::Button6Click);
+    connect(m_panel, &OptimizationImportPanel::cancelClicked, this, &TMDIChildOptimization::Button12Click);
+}
+
+WindowKind TMDIChildOptimization::windowKind() {
+    return {QStringLiteral("TMDIChildOptimization"), true, false, [] { return new TMDIChildOptimization; }};
+}
+
+LangTable TMDIChildOptimization::langTable() const {
+    return optimizationTexts();
+}
+
+void TMDIChildOptimization::FormActivate() {
+    BrowserWindow::FormActivate();
+    seedSymbols();
+    m_panel->GetComboboxSymbols();
+}
+
+void TMDIChildOptimization::seedSymbols() {
+    const QString& file = app().ProjectFile;
+    if (!ReadSection(file, QStringLiteral("ini"), kSymbols).isEmpty()) return;
+    SettingsBatch batch(file, QStringLiteral("ini"));
+    for (const char* symbol : {"AUDUSD", "EURUSD", "GBPUSD", "USDCAD", "USDCHF", "USDJPY"})
+        batch.write(kSymbols, QLatin1String(symbol), QLatin1String(symbol));
+    batch.write(QStringLiteral("Optimization"), QStringLiteral("Symbol"), QStringLiteral("EURUSD"));
+    batch.commit(); // a failure was reported; the list then stays empty
+}
+
+void TMDIChildOptimization::setCommandsEnabled(bool on) {
+    for (const QString& name : lockedCommands())
+        if (QWidget* w = findChild<QWidget*>(name)) w->setEnabled(on);
+}
+
+void TMDIChildOptimization::Button7Click() {
+    if (isImporting() || m_panel->isVisible()) return;
+    BusyCursorScope busy;
+    if (saveFilterBeforeExit()) SaveFilter();
+    storeLayout();
+    m_panel->clearPaste();
+    GP1Disabled();
+    m_panel->show();
+    m_panel->setRun(OptimizationRunInfo::load(ProjectPaths::current()));
+}
+
+void TMDIChildOptimization::Button12Click() {
+    m_panel->hide();
+    readViewFlags();
+    ShowWindows();
+    ShowDetails();
+    GP1Enabled();
+    m_panel->clearPaste();
+}
+
+void TMDIChildOptimization::Button6Click() {
+    if (isImporting()) return;
+    m_panel->run().save(ProjectPaths::current());
+    m_panel->hide();
+    GetData();
+    readViewFlags();
+    ShowWindows();
+    ShowDetails();
+    GP1Enabled();
+    m_panel->clearPaste();
+}
+
+qint64 TMDIChildOptimization::lastRecordId() const {
+    const std::vector<int>& rows = grid()->view().rows();
+    const int idColumn = grid()->records().columnIndex(QStringLiteral("id"));
+    if (rows.empty() || idColumn < 0) return 0;
+    return grid()->records().value(rows.back(), idColumn).toLongLong();
+}
+
+void TMDIChildOptimization::GetData() {
+    BusyCursorScope busy;
+    clearCancel();
+    // Closing is refused and the commands are locked until the import is over.
+    setImporting(true);
+    progressPanel()->show();
+    const QString pasted = m_panel->pastedText();
+    const ProjectPaths project = ProjectPaths::current();
+
+    OptimizationImportCallbacks callbacks;
+    int shown = -1;
+    callbacks.progress = [this, &shown](int percent) {
+        // The text changes at most 101 times however many passes there are.
+        if (percent == shown) return;
+        shown = percent;
+        setProgressText(QString::number(percent) + QStringLiteral(" %"));
+        progressPanel()->repaint();
+    };
+    callbacks.cancelled = [this] {
+        // Between two passes the window answers its events, so Cancel can be pressed.
+        QCoreApplication::processEvents();
+        return cancelRequested();
+    };
+    const OptimizationImportResult result =
+        qvx::GetData(project, OptimizationRunInfo::load(project), pasted, lastRecordId(), callbacks);
+    m_panel->clearPaste();
+
+    if (result.dataIncorrect) {
+        progressPanel()->hide();
+        setImporting(false);
+        BusyCursorOff();
+        dialogs().message(this, MessageText("headerapp"), MessageText("msgdataincorrect"),
+                          Dialogs::Icon::Information);
+        return;
+    }
+    SelectData();
+    ShowWindows();
+    ShowDetails();
+    SetFilter();
+    goLastRecord();
+    progressPanel()->hide();
+    setImporting(false);
+    if (!result.cancelled && result.copyFile.isEmpty() && !result.errors.isEmpty()) {
+        // The passes are stored; only their copy in the project folder could not be written.
+        BusyCursorOff();
+        dialogs().message(this, MessageText("headerapp"), result.errors.last(), Dialogs::Icon::Warning);
+    }
+}
+
+} // namespace qvx

@@ -1,0 +1,41 @@
+#pragma once
+// "Optimization Reports": the browser window over the project's optimization passes, with the
+// import of passes pasted from the terminal (the import panel on the left, opened by Add).
+
+#include "ui/app/WindowRegistry.h"
+#include "ui/reports/BrowserWindow.h"
+
+namespace qvx {
+
+class OptimizationImportPanel;
+
+class TMDIChildOptimization : public BrowserWindow {
+    Q_OBJECT
+public:
+    explicit TMDIChildOptimization(QWidget* parent = nullptr);
+    static WindowKind windowKind();
+
+    LangTable langTable() const override;
+    OptimizationImportPanel* importPanel() const { return m_panel; }
+
+protected:
+    void FormActivate() override;
+    void addCommand() override { Button7Click(); }
+
+private:
+    void Button7Click();  // Add: opens the import panel
+    void Button6Click();  // Import
+    void Button12Click(); // Cancel on the import panel
+    void GetData();
+    // Every command of the window off while the import panel is open, and on again.
+    void GP1Disabled() { setCommandsEnabled(false); }
+    void GP1Enabled() { setCommandsEnabled(true); }
+    void setCommandsEnabled(bool on);
+    // The known symbols of a project that has none yet, and the default symbol.
+    void seedSymbols();
+    qint64 lastRecordId() const;
+
+    OptimizationImportPanel* m_panel = nullptr;
+};
+
+} // namespace qvx
