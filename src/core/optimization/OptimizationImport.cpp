@@ -5,11 +5,10 @@
 #include "core/db/SqlQuote.h"
 #include "core/db/Sqlite.h"
 #include "core/project/ProjectPaths.h"
+#include "core/table/SetFiles.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <QSet>
-#include <QStringEncoder>
 
 namespace qvx {
 
@@ -39,15 +38,7 @@ void finishCell(QString& cell, int& count, OptimizationLine& out) {
 }
 
 bool writeCopy(const QString& path, const QStringList& lines) {
-    QStringEncoder encoder("windows-1251", QStringConverter::Flag::Default);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const QByteArray bytes = encoder.encode(lines.join(QStringLiteral("\r\n")));
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeFileWhole(path, textFileBytes(lines.join(QLatin1Char('\n'))));
 }
 
 } // namespace
