@@ -155,6 +155,24 @@ private slots:
         QCOMPARE(second.duplicates, 1);
     }
 
+    void sameInputsOfAnotherRunAreNew() {
+        const ProjectPaths p = ProjectPaths::current();
+        const QString paste = row(QStringLiteral("1"), QStringLiteral("5"), {QStringLiteral("a=1")}) +
+                              QLatin1Char('\n') +
+                              row(QStringLiteral("2"), QStringLiteral("7"), {QStringLiteral("a=1")});
+        OptimizationRunInfo eurusd = runInfo();
+        const auto first = GetData(p, eurusd, paste, 0);
+        QCOMPARE(first.stored, 1); // the same inputs twice in one paste stay duplicates
+        QCOMPARE(first.duplicates, 1);
+        OptimizationRunInfo gbpusd = runInfo();
+        gbpusd.symbol = QStringLiteral("EURJPY");
+        QCOMPARE(GetData(p, gbpusd, paste, 1).stored, 1);
+        gbpusd.deposit = QStringLiteral("10000.0"); // the same deposit written another way is the same run
+        QCOMPARE(GetData(p, gbpusd, paste, 2).duplicates, 2);
+        QCOMPARE(query(p.file, QStringLiteral("select count(*) from dataopt")).first().first(),
+                 QStringLiteral("2"));
+    }
+
     void badTextStoresNothing_data() {
         QTest::addColumn<QString>("text");
         QTest::newRow("empty") << QString();

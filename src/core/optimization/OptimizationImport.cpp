@@ -8,7 +8,10 @@
 #include "core/table/SetFiles.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSet>
+
+#include <optional>
 
 namespace qvx {
 
@@ -39,6 +42,14 @@ void finishCell(QString& cell, int& count, OptimizationLine& out) {
 
 bool writeCopy(const QString& path, const QStringList& lines) {
     return writeFileWhole(path, textFileBytes(lines.join(QLatin1Char('\n'))));
+}
+
+QSet<QString> tableColumns(SqliteDb& db) {
+    QSet<QString> columns;
+    auto st = db.prepare(QStringLiteral("PRAGMA table_info(dataopt)"));
+    while (st.step())
+        columns.insert(st.text(1));
+    return columns;
 }
 
 } // namespace
@@ -149,23 +160,47 @@ OptimizationImportResult GetData(const ProjectPaths& project, const Optimization
 
     try {
         SqliteDb db(project.file);
-        // Known inputs texts and columns, read once: the per-line checks then cost no table scan.
+        // The inputs texts already stored for this run, read once: a pass is a duplicate only when
+        // the same run holds the same inputs (passes of the same grid on another symbol are new).
         QSet<QString> knownInputs;
         {
-            auto st = db.prepare(QStringLiteral("select Settings from dataopt"));
+            auto st =
+                db.prepare(QStringLiteral("select Settings from dataopt where Name=? and Symbol=? and "
+                                          "Period=? and DateFrom=? and DateTo=? and Model=? and Deposit=?"));
+            int i = 0;
+            for (const QString& v : {run.name, run.symbol, run.period(), isoDate(run.dateFrom),
+                                     isoDate(run.dateTo), run.model(), run.deposit})
+                st.bindText(++i, v);
             while (st.step())
                 knownInputs.insert(st.text(0));
         }
-        QStringList columns, types;
-        {
-            auto st = db.prepare(QStringLiteral("PRAGMA table_info(dataopt)"));
-            while (st.step())
-                columns.append(st.text(1));
-        }
+        QSet<QString> columns = tableColumns(db);
+        QSet<QString> failedColumns; // reported once per import
         QString fixed;
         for (const QString& v : {run.name, run.symbol, run.period(), isoDate(run.dateFrom),
                                  isoDate(run.dateTo), run.model(), run.deposit})
             fixed += quoteLiteral(v) + QLatin1Char(',');
+
+        // Passes are written in batches of about a quarter second, each pass inside its own
+        // savepoint: one sync per batch instead of one per pass, and a pass is still stored whole
+        // or not at all.
+        std::optional<Transaction> batch;
+        QElapsedTimer batchAge;
+        QSet<QString> pendingInputs;
+        auto commitBatch = [&] {
+            if (!batch) return;
+            try {
+                batch->commit();
+                for (const QString& inputs : std::as_const(pendingInputs))
+                    knownInputs.insert(inputs);
+                result.stored += int(pendingInputs.size());
+            } catch (const SqlError& e) {
+                fail(e);
+                columns = tableColumns(db);
+            }
+            batch.reset();
+            pendingInputs.clear();
+        };
 
         OptimizationLine previous;
         for (int k = 0; k < lines.size(); ++k) {
@@ -176,52 +211,77 @@ OptimizationImportResult GetData(const ProjectPaths& project, const Optimization
             for (const QString& input : line.inputs)
                 inputsText += input + QStringLiteral("\r\n");
 
-            if (knownInputs.contains(inputsText)) {
+            if (knownInputs.contains(inputsText) || pendingInputs.contains(inputsText)) {
                 ++result.duplicates;
             } else {
-                try {
-                    Transaction tx(db);
-                    QString values = fixed;
-                    for (const QString& r : line.results)
-                        values += quoteLiteral(r) + QLatin1Char(',');
-                    values += quoteLiteral(run.comment) + QLatin1Char(',') + quoteLiteral(inputsText);
-                    db.exec(QStringLiteral("insert into dataopt (") + kFieldList +
-                            QStringLiteral(") VALUES (") + values + QLatin1Char(')'));
-                    const qint64 id = db.lastInsertId();
-                    QStringList added;
-                    for (const QString& input : line.inputs) {
-                        const int eq = input.indexOf(QLatin1Char('='));
-                        const QString column = SafeFieldName(QStringLiteral("Var_") + input.left(eq));
-                        if (!columns.contains(column) && !added.contains(column)) {
-                            try {
-                                db.exec(QStringLiteral("ALTER TABLE dataopt ADD ") + quoteIdent(column) +
-                                        QStringLiteral(" double"));
-                                added.append(column);
-                            } catch (const SqlError& e) {
-                                if (reportColumnErrors) fail(e);
-                                continue;
-                            }
-                        }
-                        auto update = db.prepare(QStringLiteral("update dataopt set ") + quoteIdent(column) +
-                                                 QStringLiteral(" = ? where id=?"));
-                        update.bindText(1, input.mid(eq + 1)).bindInt64(2, id);
-                        update.run();
+                if (!batch) {
+                    try {
+                        batch.emplace(db);
+                    } catch (const SqlError& e) {
+                        // The database cannot be written at all (locked, read-only): stop here
+                        // rather than fail every pass in turn; nothing of this pass was written.
+                        fail(e);
+                        return result;
                     }
-                    tx.commit();
-                    columns += added;
-                    knownInputs.insert(inputsText);
-                    ++result.stored;
-                } catch (const SqlError& e) {
-                    fail(e);
+                    batchAge.start();
                 }
+                try {
+                    db.exec(QStringLiteral("SAVEPOINT pass"));
+                    QSet<QString> added;
+                    try {
+                        QString values = fixed;
+                        for (const QString& r : line.results)
+                            values += quoteLiteral(r) + QLatin1Char(',');
+                        values += quoteLiteral(run.comment) + QLatin1Char(',') + quoteLiteral(inputsText);
+                        db.exec(QStringLiteral("insert into dataopt (") + kFieldList +
+                                QStringLiteral(") VALUES (") + values + QLatin1Char(')'));
+                        const qint64 id = db.lastInsertId();
+                        for (const QString& input : line.inputs) {
+                            const int eq = input.indexOf(QLatin1Char('='));
+                            const QString column = SafeFieldName(QStringLiteral("Var_") + input.left(eq));
+                            if (failedColumns.contains(column)) continue;
+                            if (!columns.contains(column) && !added.contains(column)) {
+                                try {
+                                    db.exec(QStringLiteral("ALTER TABLE dataopt ADD ") + quoteIdent(column) +
+                                            QStringLiteral(" double"));
+                                    added.insert(column);
+                                } catch (const SqlError& e) {
+                                    failedColumns.insert(column);
+                                    if (reportColumnErrors) fail(e);
+                                    continue;
+                                }
+                            }
+                            auto update = db.prepare(QStringLiteral("update dataopt set ") +
+                                                     quoteIdent(column) + QStringLiteral(" = ? where id=?"));
+                            update.bindText(1, input.mid(eq + 1)).bindInt64(2, id);
+                            update.run();
+                        }
+                        db.exec(QStringLiteral("RELEASE pass"));
+                        columns += added;
+                        pendingInputs.insert(inputsText);
+                    } catch (const SqlError& e) {
+                        fail(e);
+                        db.exec(QStringLiteral("ROLLBACK TO pass"));
+                        db.exec(QStringLiteral("RELEASE pass"));
+                    }
+                } catch (const SqlError& e) {
+                    // The batch itself is gone (SQLite rolled it back, or it could not begin).
+                    fail(e);
+                    batch.reset();
+                    pendingInputs.clear();
+                    columns = tableColumns(db);
+                }
+                if (batch && batchAge.elapsed() > 250) commitBatch();
             }
             if (callbacks.cancelled && callbacks.cancelled()) {
+                commitBatch();
                 result.cancelled = true;
                 return result;
             }
             if (callbacks.progress)
                 callbacks.progress(lines.size() == 1 ? 100 : int(qint64(k) * 100 / (lines.size() - 1)));
         }
+        commitBatch();
     } catch (const SqlError& e) {
         fail(e);
     }
