@@ -124,6 +124,10 @@ StartupResult RunStartup(const StartupOptions& options) {
         for (const char* flag : kWindowFlags)
             flags.write(main, QLatin1String(flag), boolToSettingText(true));
         flags.commit();
+        // The seeding is done for this version. Recorded now, not only at a clean exit, so that runs
+        // that never reach one (command-line verbs, a killed program) do not seed again over the
+        // texts and keyword rows the user edited since.
+        WriteVersion(s.SettingsFile);
     }
 
     WriteIniString(s.SettingsFile, main, QStringLiteral("CurrentUser"), s.CurrentUser);

@@ -304,15 +304,34 @@ void CreateProjectFolders() {
     CreateProjectFolders(ProjectPaths::current());
 }
 
+namespace {
+
+// A project file still to be made: missing, or a database without a single table (a creation cut
+// short, e.g. killed, leaves one). Anything else, even a file that is no database, is upgraded.
+bool needsCreation(const QString& file) {
+    if (!QFileInfo::exists(file)) return true;
+    try {
+        SqliteDb db(file);
+        auto st = db.prepare(QStringLiteral("select count(*) from sqlite_master"));
+        return st.step() && st.int64(0) == 0;
+    } catch (const SqlError&) {
+        return false;
+    }
+}
+
+} // namespace
+
 void OpenProject(const ProjectPaths& project) {
     if (!project.isSet()) return;
     CreateProjectFolders(project);
-    if (QFileInfo::exists(project.file)) {
+    if (!needsCreation(project.file)) {
         UpgradeProjectBase(project);
         return;
     }
     try {
         SqliteDb db(project.file, SqliteDb::Mode::ReadWriteCreate);
+        // The four tables come together or not at all, so no project is ever left half made.
+        Transaction tx(db);
         for (const QString table : {QStringLiteral("datarep"), QStringLiteral("files"), QStringLiteral("ini"),
                                     QStringLiteral("dataopt")}) {
             try {
@@ -321,6 +340,7 @@ void OpenProject(const ProjectPaths& project) {
                 reportFailure(project.file, e);
             }
         }
+        tx.commit();
     } catch (const SqlError& e) {
         reportFailure(project.file, e);
     }
@@ -329,7 +349,7 @@ void OpenProject(const ProjectPaths& project) {
 void OpenProject() {
     const ProjectPaths project = ProjectPaths::current();
     if (!project.isSet()) return;
-    if (QFileInfo::exists(project.file)) {
+    if (!needsCreation(project.file)) {
         UpgradeProjectBase();
         return;
     }

@@ -333,12 +333,11 @@ bool ReportImporter::SaveReportToBase(const QStringList& inputs, const QList<TSq
         created.append(pageCopyPath);
 
         if (!chart.isEmpty()) {
+            // Record ids are never reused, so a copy named after this new id can only be the leftover
+            // of an import that ended before its record was committed (killed, power lost), possibly
+            // of another test of the same expert: it is replaced, never shown as this test's chart.
             const QString chartCopyPath = m_reportsFolder + base + QStringLiteral(".gif");
-            if (QFileInfo::exists(chartCopyPath)) {
-                // An existing copy is kept, and it is what the record shows.
-                QByteArray existing;
-                if (readWholeFile(chartCopyPath, existing, error)) chart = existing;
-            } else if (writeWholeFile(chartCopyPath, chart, error)) {
+            if (writeWholeFile(chartCopyPath, chart, error)) {
                 created.append(chartCopyPath);
             } else {
                 outcome.status = ReportFileStatus::Failed;
