@@ -6,9 +6,14 @@
 
 #include <QCoreApplication>
 
+#include <csignal>
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    // A write past the file-size limit (ulimit -f) must fail like a full disk, with a message and the
+    // file left as it was, instead of killing the program by the default action of SIGXFSZ.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args.append(QString::fromLocal8Bit(argv[i]));

@@ -4,13 +4,26 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 namespace qvx {
 
 namespace {
 constexpr int kBusyTimeoutMs = 2000;
 
+// SQLite names a failing read or write only as "disk I/O error" and the like; the system's reason
+// (a full disk, a file-size limit, a read-only file system) tells the user what to do about it.
+QString withSystemReason(sqlite3* db, int rc, QString message) {
+    const int primary = rc & 0xff;
+    if (db && (primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN)) {
+        if (const int e = sqlite3_system_errno(db); e != 0)
+            message += QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(e)) + QLatin1Char(')');
+    }
+    return message;
+}
+
 QString describe(sqlite3* db, int rc) {
-    if (db) return QString::fromUtf8(sqlite3_errmsg(db));
+    if (db) return withSystemReason(db, rc, QString::fromUtf8(sqlite3_errmsg(db)));
     return QString::fromUtf8(sqlite3_errstr(rc));
 }
 } // namespace
@@ -77,7 +90,8 @@ void SqliteDb::exec(const QString& sql) {
     char* error = nullptr;
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error);
     if (rc != SQLITE_OK) {
-        const QString message = error ? QString::fromUtf8(error) : describe(m_db, rc);
+        const QString message =
+            error ? withSystemReason(m_db, rc, QString::fromUtf8(error)) : describe(m_db, rc);
         sqlite3_free(error);
         throw SqlError(message, rc);
     }

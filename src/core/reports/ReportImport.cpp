@@ -78,12 +78,18 @@ bool readWholeFile(const QString& path, QByteArray& bytes, QString& error) {
 
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString& error) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        error = file.errorString();
-        file.cancelWriting();
-        return false;
+    bool ok = file.open(QIODevice::WriteOnly);
+    // A write cut short (a full disk, a file-size limit) reports no error of its own; writing the
+    // rest fails and names the reason.
+    for (qint64 done = 0; ok && done < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        ok = n > 0;
+        done += qMax<qint64>(n, 0);
     }
-    return true;
+    if (ok && file.commit()) return true;
+    error = file.errorString();
+    file.cancelWriting();
+    return false;
 }
 
 QString fileNameOf(const QString& path) {

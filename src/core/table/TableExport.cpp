@@ -6,6 +6,11 @@
 #include <QSaveFile>
 #include <QStringEncoder>
 
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
+
 namespace qvx {
 
 namespace {
@@ -310,6 +315,11 @@ bool exportToFile(ExportFormat format, const ExportTable& table, const QString& 
     }
     QString why;
     if (!writeExport(format, table, file, &why)) {
+        // A write cut short by a full disk or a file-size limit leaves Qt without a reason ("Unknown
+        // error"); one more byte straight to the file, which is dropped anyway, makes the system name it.
+        if ((why.isEmpty() || why == file.errorString()) && file.handle() >= 0 &&
+            ::write(file.handle(), "", 1) < 0)
+            why = QString::fromLocal8Bit(std::strerror(errno));
         file.cancelWriting();
         if (error) *error = why.isEmpty() ? file.errorString() : why;
         return false;

@@ -1,0 +1,360 @@
+// Storage that refuses to take what the program writes: a project database locked by another
+// program, a read-only project folder, a file-size limit (ulimit -f) hit while writing exports and
+// copies. Each gives a clear error; nothing is left half-written and nothing stored before is lost.
+
+#include "TestSupport.h"
+
+#include "core/db/Sqlite.h"
+#include "core/platform/Platform.h"
+#include "core/table/FilterState.h"
+#include "core/terminal/TerminalFileOps.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace qvx;
+
+namespace {
+
+const QString kProject = QStringLiteral("Store");
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray pastedPasses(int from, int to) {
+    QByteArray text;
+    for (int i = from; i < to; ++i)
+        text += QStringLiteral("%1\t%2\t%3\t1.2\t3.4\t5\t6\ta=%4\tb=%5\tc=0.%6\r\n")
+                    .arg(i)
+                    .arg(i * 1.5)
+                    .arg(i % 50)
+                    .arg(i)
+                    .arg(i % 7)
+                    .arg(i % 9)
+                    .toUtf8();
+    return text;
+}
+
+QByteArray page(const QString& name, int padding = 0) {
+    QByteArray bytes = readBytes(test::localFixture(QStringLiteral("reports/en_super_model.htm")));
+    bytes.replace("<b>Super Model</b>", "<b>" + name.toUtf8() + "</b>");
+    if (padding > 0) bytes.replace("</body>", "<!--" + QByteArray(padding, 'x') + "-->\r\n</body>");
+    return bytes;
+}
+
+struct Run {
+    int exitCode = -1;
+    bool crashed = true;
+    QString output;
+};
+
+bool endedCleanly(const Run& r) {
+    return !r.crashed && !r.output.contains(QLatin1String("Sanitizer")) &&
+           !r.output.contains(QLatin1String("runtime error:"));
+}
+
+// What a project holds: its rows and its files, to compare before and after a failure.
+QStringList projectState(const QString& projectFile, const QString& projectFolder) {
+    QStringList state;
+    SqliteDb db(projectFile); // as the program opens it: rolls back a write cut short
+    for (const QString table :
+         {QStringLiteral("datarep"), QStringLiteral("dataopt"), QStringLiteral("files")}) {
+        auto st = db.prepare(QStringLiteral("select * from ") + table + QStringLiteral(" order by id"));
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        int rows = 0;
+        while (st.step()) {
+            ++rows;
+            for (int c = 0; c < st.columnCount(); ++c)
+                hash.addData(st.isNull(c) ? QByteArray("<null>") : st.blob(c));
+        }
+        state.append(
+            table + QStringLiteral(": %1 rows %2").arg(rows).arg(QString::fromLatin1(hash.result().toHex())));
+    }
+    auto check = db.prepare(QStringLiteral("PRAGMA integrity_check"));
+    check.step();
+    state.append(QStringLiteral("integrity: ") + check.text(0));
+    QDir folder(projectFolder);
+    for (const QFileInfo& f : folder.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
+        state.append(f.fileName() + QStringLiteral(" %1").arg(f.size()));
+    for (const QString sub : {QStringLiteral("Reports")})
+        for (const QFileInfo& f : QDir(projectFolder + QLatin1Char('/') + sub)
+                                      .entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
+            state.append(sub + QLatin1Char('/') + f.fileName() + QStringLiteral(" %1").arg(f.size()));
+    return state;
+}
+
+// Temporary files a write through a temporary copy would leave behind when it is cut short.
+QStringList leftovers(const QString& folder) {
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    names.removeIf([](const QString& n) {
+        return !n.contains(QLatin1String(".tmp")) && !n.contains(QLatin1Char('~')) &&
+               !n.contains(QRegularExpression(QStringLiteral("\\.[A-Za-z0-9]{6}$")));
+    });
+    return names;
+}
+
+} // namespace
+
+class FaultStorageTest : public QObject {
+    Q_OBJECT
+
+    QString m_bin;
+    QTemporaryDir m_home;
+    QTemporaryDir m_input;
+    QString m_userDir, m_projectFile, m_projectFolder;
+
+    Run run(const QStringList& args, const QString& limitBytes = QString(),
+            const QString& asUser = QString()) {
+        QString program = m_bin;
+        QStringList arguments = args;
+        if (!limitBytes.isEmpty()) {
+            arguments.prepend(program);
+            arguments.prepend(QStringLiteral("--"));
+            arguments.prepend(QStringLiteral("--fsize=") + limitBytes);
+            program = QStringLiteral("prlimit");
+        }
+        if (!asUser.isEmpty()) {
+            arguments = QStringList{QStringLiteral("--reuid=") + asUser, QStringLiteral("--regid=") + asUser,
+                                    QStringLiteral("--clear-groups"), QStringLiteral("--"), program} +
+                        arguments;
+            program = QStringLiteral("setpriv");
+        }
+        QProcess p;
+        p.start(program, arguments);
+        Run r;
+        if (!p.waitForFinished(120000)) {
+            p.kill();
+            p.waitForFinished();
+            r.output = QStringLiteral("<timed out>");
+            return r;
+        }
+        r.crashed = p.exitStatus() != QProcess::NormalExit;
+        r.exitCode = p.exitCode();
+        r.output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        return r;
+    }
+    QStringList verb(const QString& name, const QString& home) const {
+        return {name, QStringLiteral("--project"), kProject, QStringLiteral("--home"), home};
+    }
+    QString input(const QString& name, const QByteArray& bytes) {
+        const QString path = m_input.filePath(name);
+        writeBytes(path, bytes);
+        return path;
+    }
+
+private slots:
+    void initTestCase() {
+        m_bin = qEnvironmentVariable("QUORVEX_BIN");
+        if (m_bin.isEmpty()) QSKIP("QUORVEX_BIN does not name the program (run through ctest)");
+        m_userDir = m_home.path() + QLatin1Char('/') + GetUserLoginName() + QLatin1Char('/');
+        m_projectFile = m_userDir + kProject + QStringLiteral(".prj");
+        m_projectFolder = m_userDir + kProject;
+        // A project of some size: 3000 passes and two reports.
+        const Run a = run(verb(QStringLiteral("import-optimization"), m_home.path()) +
+                          QStringList{input(QStringLiteral("passes.txt"), pastedPasses(0, 3000))});
+        QVERIFY2(a.exitCode == 0, qPrintable(a.output));
+        QDir().mkpath(m_input.filePath(QStringLiteral("pages")));
+        input(QStringLiteral("pages/one.htm"), page(QStringLiteral("One")));
+        input(QStringLiteral("pages/two.htm"), page(QStringLiteral("Two")));
+        QVERIFY(QFile::copy(test::localFixture(QStringLiteral("reports/en_super_model.gif")),
+                            m_input.filePath(QStringLiteral("pages/one.gif"))));
+        const Run b = run(verb(QStringLiteral("import-reports"), m_home.path()) +
+                          QStringList{m_input.filePath("pages")});
+        QVERIFY2(b.exitCode == 0, qPrintable(b.output));
+        // Opening the project once writes the stored pages back to its folder (an empty chart file
+        // for the page without one): the state the tests below compare against.
+        const Run c =
+            run(verb(QStringLiteral("export"), m_home.path()) +
+                QStringList{QStringLiteral("--table"), QStringLiteral("reports"), QStringLiteral("--format"),
+                            QStringLiteral("csv"), m_input.filePath(QStringLiteral("first.csv"))});
+        QVERIFY2(c.exitCode == 0, qPrintable(c.output));
+    }
+
+    void fileSizeLimit_data() {
+        QTest::addColumn<QString>("what");
+        for (const char* format : {"csv", "xls", "html", "rtf", "txt"})
+            QTest::newRow(qPrintable(QStringLiteral("export as ") + QLatin1String(format)))
+                << QString::fromLatin1(format);
+        QTest::newRow("copy of an imported page") << "page";
+        QTest::newRow("optimization passes into the database") << "passes";
+    }
+    // Writes cut short by a file-size limit far below what they need: the export keeps the file it
+    // was to replace, the page is not imported, the passes are not stored; the project is unchanged.
+    void fileSizeLimit() {
+        QFETCH(QString, what);
+        if (QStandardPaths::findExecutable(QStringLiteral("prlimit")).isEmpty())
+            QSKIP("prlimit (util-linux) is not installed");
+        const QStringList before = projectState(m_projectFile, m_projectFolder);
+        const qint64 limit =
+            qMax<qint64>(QFileInfo(m_userDir + QStringLiteral("settings")).size(), 64 * 1024) + 16 * 1024;
+        QVERIFY(QFileInfo(m_projectFile).size() > limit); // the database may only be read
+        Run r;
+        QString expected;
+        if (what == QLatin1String("page")) {
+            r = run(verb(QStringLiteral("import-reports"), m_home.path()) +
+                        QStringList{
+                            input(QStringLiteral("big.htm"), page(QStringLiteral("Big"), int(limit) * 2))},
+                    QString::number(limit));
+            expected = QStringLiteral("File too large");
+        } else if (what == QLatin1String("passes")) {
+            r = run(verb(QStringLiteral("import-optimization"), m_home.path()) +
+                        QStringList{input(QStringLiteral("growing.txt"), pastedPasses(5000, 5400))},
+                    QString::number(limit));
+            expected = QStringLiteral("File too large");
+            QVERIFY2(r.output.contains(QLatin1String("stored: 0")), qPrintable(r.output));
+            // The pasted text fits below the limit: its copy is kept, as after any import.
+            const QString copy =
+                QRegularExpression(QStringLiteral("copy: (.+)\n")).match(r.output).captured(1);
+            if (!copy.isEmpty()) {
+                QCOMPARE(readBytes(copy) + "\r\n", pastedPasses(5000, 5400));
+                QFile::remove(copy);
+                QVERIFY(!before.join('\n').contains(QFileInfo(copy).fileName()));
+            }
+        } else {
+            const QString out = m_input.filePath(QStringLiteral("export.") + what);
+            QVERIFY(writeBytes(out, "the export of yesterday"));
+            r = run(verb(QStringLiteral("export"), m_home.path()) +
+                        QStringList{QStringLiteral("--table"), QStringLiteral("optimization"),
+                                    QStringLiteral("--format"), what, out},
+                    QString::number(limit));
+            expected = QStringLiteral("Could not write ") + out + QStringLiteral(": File too large");
+            QCOMPARE(readBytes(out), QByteArray("the export of yesterday"));
+            QCOMPARE(leftovers(m_input.path()), QStringList());
+        }
+        QVERIFY2(endedCleanly(r), qPrintable(r.output));
+        QVERIFY2(r.exitCode == 1, qPrintable(r.output));
+        QVERIFY2(r.output.contains(expected), qPrintable(r.output));
+        QCOMPARE(projectState(m_projectFile, m_projectFolder).join(QLatin1Char('\n')),
+                 before.join(QLatin1Char('\n')));
+        QCOMPARE(leftovers(m_projectFolder + QStringLiteral("/Reports")), QStringList());
+    }
+
+    // The same limit met inside the program by the copy into a terminal folder and by a filter
+    // file: the file it was to replace stays whole.
+    void fileSizeLimitInProcess() {
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("Expert.ex4"));
+        const QString target = dir.filePath(QStringLiteral("Experts/Expert.ex4"));
+        const QString filter = dir.filePath(QStringLiteral("grid.ftr"));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("Experts"))));
+        QVERIFY(writeBytes(source, QByteArray(256 * 1024, 'e')));
+        QVERIFY(writeBytes(target, "the expert of yesterday"));
+        QVERIFY(writeBytes(filter, "Field:Name;Filter:old;SortMarker:0;SortIndex:0\r\n"));
+
+        rlimit saved{};
+        QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = 64 * 1024;
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &limited) == 0);
+        const CopyOutcome copied = copyFileSafely(source, target, true);
+        const bool filterWritten = writeFilterFile(
+            filter, QStringList(5000, QStringLiteral("Field:Name;Filter:") + QString(40, 'n') +
+                                          QStringLiteral(";SortMarker:1;SortIndex:1")));
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+
+        QCOMPARE(copied, CopyOutcome::Failed);
+        QCOMPARE(readBytes(target), QByteArray("the expert of yesterday"));
+        QVERIFY(!filterWritten);
+        QCOMPARE(readBytes(filter), QByteArray("Field:Name;Filter:old;SortMarker:0;SortIndex:0\r\n"));
+        QCOMPARE(QDir(dir.filePath(QStringLiteral("Experts"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("Expert.ex4")});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("Expert.ex4"), QStringLiteral("grid.ftr")}));
+    }
+
+    // The user folder and the project in it made read-only. Root writes anywhere, so as root the
+    // program runs as the user "nobody" here (through setpriv) in a home of its own.
+    void readOnlyProjectFolder() {
+        const bool root = geteuid() == 0;
+        QString asUser;
+        if (root) {
+            if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+                QSKIP("running as root without setpriv: permissions cannot be taken away from root");
+            asUser = QStringLiteral("65534");
+        }
+        QTemporaryDir home;
+        QVERIFY(QFile::setPermissions(home.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                       QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                       QFileDevice::WriteOther | QFileDevice::ExeOther));
+        QVERIFY(QFile::setPermissions(m_input.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                          QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                          QFileDevice::ExeOther));
+        const Run first = run(verb(QStringLiteral("import-reports"), home.path()) +
+                                  QStringList{m_input.filePath(QStringLiteral("pages"))},
+                              QString(), asUser);
+        if (first.exitCode != 0 && root)
+            QSKIP(qPrintable(QStringLiteral("the user nobody cannot run the program here: ") + first.output));
+        QVERIFY2(first.exitCode == 0, qPrintable(first.output));
+        const QString userDir = home.path() + QLatin1Char('/') +
+                                QDir(home.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).value(0);
+        const QString projectFile = userDir + QLatin1Char('/') + kProject + QStringLiteral(".prj");
+        const QString projectFolder = userDir + QLatin1Char('/') + kProject;
+        const QStringList before = projectState(projectFile, projectFolder);
+
+        // Everything read-only: the user folder, the settings, the project file and its folders.
+        QStringList paths{userDir};
+        for (QDirIterator it(userDir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                             QDirIterator::Subdirectories);
+             it.hasNext();)
+            paths.append(it.next());
+        for (const QString& p : paths) {
+            const bool isDir = QFileInfo(p).isDir();
+            QFile::setPermissions(
+                p, QFileDevice::ReadOwner | QFileDevice::ReadOther |
+                       (isDir ? QFileDevice::ExeOwner | QFileDevice::ExeOther : QFileDevice::Permissions()));
+        }
+        const QString out = m_input.filePath(QStringLiteral("readonly.csv"));
+        const QList<Run> runs = {
+            run(verb(QStringLiteral("import-reports"), home.path()) +
+                    QStringList{input(QStringLiteral("four.htm"), page(QStringLiteral("Four")))},
+                QString(), asUser),
+            run(verb(QStringLiteral("import-optimization"), home.path()) +
+                    QStringList{input(QStringLiteral("ro.txt"), pastedPasses(0, 5))},
+                QString(), asUser),
+            run(verb(QStringLiteral("export"), home.path()) +
+                    QStringList{QStringLiteral("--table"), QStringLiteral("reports"),
+                                QStringLiteral("--format"), QStringLiteral("csv"),
+                                projectFolder + QStringLiteral("/Reports/out.csv")},
+                QString(), asUser),
+        };
+        for (const QString& p : paths)
+            QFile::setPermissions(p,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        for (const Run& r : runs) {
+            QVERIFY2(endedCleanly(r), qPrintable(r.output));
+            QVERIFY2(r.exitCode != 0, qPrintable(r.output));
+            QVERIFY2(r.output.contains(QLatin1String("readonly")) ||
+                         r.output.contains(QLatin1String("read-only")) ||
+                         r.output.contains(QLatin1String("Permission denied")) ||
+                         r.output.contains(QLatin1String("unable to open")),
+                     qPrintable(r.output));
+        }
+        QCOMPARE(projectState(projectFile, projectFolder), before);
+        Q_UNUSED(out);
+    }
+};
+
+QTEST_GUILESS_MAIN(FaultStorageTest)
+#include "tst_fault_storage.moc"
