@@ -1,14 +1,19 @@
 #include "FuzzTargets.h"
 
+#include "core/db/Sqlite.h"
 #include "core/optimization/OptimizationImport.h"
+#include "core/project/ProjectDb.h"
 #include "core/reports/ReportKeywords.h"
 #include "core/reports/ReportPage.h"
 #include "core/reports/ReportParser.h"
 #include "core/table/FilterExpression.h"
+#include "core/table/FilterState.h"
 #include "core/table/GridLayout.h"
 #include "core/table/SetFiles.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
@@ -89,6 +94,33 @@ int setCompare(const uint8_t* data, size_t size) {
         (void)setFileBytes(t);
         (void)settingsMatchFilter(t, {QStringLiteral("Var_a"), QStringLiteral("Var_Lots")});
     }
+    return 0;
+}
+
+int filterFile(const uint8_t* data, size_t size) {
+    // A project with its settings table, on tmpfs where there is one: each input is one transaction.
+    static QTemporaryDir dir(QFileInfo(QStringLiteral("/dev/shm")).isDir()
+                                 ? QStringLiteral("/dev/shm/quorvex-fuzz-XXXXXX")
+                                 : QDir::tempPath() + QStringLiteral("/quorvex-fuzz-XXXXXX"));
+    static const QString project = [] {
+        const QString file = dir.filePath(QStringLiteral("fuzz.prj"));
+        SqliteDb db(file, SqliteDb::Mode::ReadWriteCreate);
+        db.exec(createTableStatement(QStringLiteral("ini")));
+        return file;
+    }();
+    const QString path = dir.filePath(QStringLiteral("grid.ftr"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
+    f.write(bytesOf(data, size));
+    f.close();
+    const QString prefix = QStringLiteral("STR");
+    if (!mergeFilterFile(path, project, prefix)) return 0;
+    QStringList fields;
+    for (const QString& line : QString::fromLatin1(bytesOf(data, size)).split(QLatin1Char('\n')))
+        fields.append(parseFilterFileLine(line).field);
+    const QList<ColumnFilterState> states = loadFilterState(project, prefix, fields);
+    (void)filterFileLines(states);
+    saveFilterState(project, prefix, {}); // the next input starts from no stored state
     return 0;
 }
 

@@ -12,6 +12,7 @@ int optimizationText(const uint8_t* data, size_t size); // pasted optimization p
 int filterExpression(const uint8_t* data, size_t size); // a filter cell's expression
 int layoutFile(const uint8_t* data, size_t size);       // a grid layout ini file
 int setCompare(const uint8_t* data, size_t size);       // settings texts into .set / comparison / grouping
+int filterFile(const uint8_t* data, size_t size);       // a filter file (.ftr) merged into a project
 
 struct Target {
     const char* name;
@@ -23,6 +24,7 @@ inline constexpr Target kTargets[] = {
     {"filter_expression", filterExpression},
     {"layout_file", layoutFile},
     {"set_compare", setCompare},
+    {"filter_file", filterFile},
 };
 
 } // namespace qvx::fuzz
