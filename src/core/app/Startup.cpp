@@ -123,11 +123,14 @@ StartupResult RunStartup(const StartupOptions& options) {
         flags.write(main, QStringLiteral("CreateLanguage"), boolToSettingText(false));
         for (const char* flag : kWindowFlags)
             flags.write(main, QLatin1String(flag), boolToSettingText(true));
+        // The numbers of the version seeded for, in the same commit: runs that never reach a clean
+        // exit (command-line verbs, a killed program) must not seed again over the texts and keyword
+        // rows the user edited since. The version text stays the clean exit's to write.
+        static const char* const kVersionParts[] = {"Version.Major", "Version.Minor", "Version.Release",
+                                                    "Version.Build"};
+        for (int i = 0; i < 4; ++i)
+            flags.write(main, QLatin1String(kVersionParts[i]), QString::number(GetVersionPart(i)));
         flags.commit();
-        // The seeding is done for this version. Recorded now, not only at a clean exit, so that runs
-        // that never reach one (command-line verbs, a killed program) do not seed again over the
-        // texts and keyword rows the user edited since.
-        WriteVersion(s.SettingsFile);
     }
 
     WriteIniString(s.SettingsFile, main, QStringLiteral("CurrentUser"), s.CurrentUser);
