@@ -185,19 +185,23 @@ private slots:
         // complete) or it has had enough kills; rounds go on until enough runs were killed.
         const int wantedKills = 55, killsPerRound = 10;
         int killed = 0, finishedAnyway = 0;
+        // Kills land within this window. A run that finishes first narrows it, a kill widens it
+        // again (up to one whole import): the machine's speed varies while the test runs.
+        qint64 windowMs = m_fullRunMs;
         for (int round = 0; killed < wantedKills && round < 100; ++round) {
             QTemporaryDir home;
             for (int k = 0; k < killsPerRound; ++k) {
                 QProcess p;
                 p.start(m_bin, arguments(home.path()));
                 QVERIFY(p.waitForStarted());
-                QThread::msleep(random.bounded(quint32(qMax<qint64>(m_fullRunMs * 4 / 5, 20))));
+                QThread::msleep(random.bounded(quint32(qMax<qint64>(windowMs, 10))));
                 if (p.state() == QProcess::Running) {
                     ::kill(pid_t(p.processId()), SIGKILL);
                     QVERIFY(p.waitForFinished(30000));
                 }
                 const bool finished = p.exitStatus() == QProcess::NormalExit;
                 ++(finished ? finishedAnyway : killed);
+                windowMs = finished ? windowMs * 3 / 4 : qMin(m_fullRunMs, windowMs * 11 / 10 + 1);
                 verifySound(home.path(), QStringLiteral("round %1 run %2").arg(round).arg(k));
                 if (QTest::currentTestFailed()) return;
                 if (finished) break;
