@@ -294,6 +294,22 @@ private slots:
                 QSKIP("running as root without setpriv: permissions cannot be taken away from root");
             asUser = QStringLiteral("65534");
         }
+        // As "nobody" the program runs from a copy: the build folder may lie where only root may go.
+        QTemporaryDir binDir;
+        struct RestoreBin {
+            QString& bin;
+            const QString saved;
+            ~RestoreBin() { bin = saved; }
+        } restoreBin{m_bin, m_bin};
+        const auto everyoneMayRun = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                    QFileDevice::ReadOther | QFileDevice::ExeOther;
+        if (root) {
+            const QString copy = binDir.filePath(QStringLiteral("quorvex"));
+            QVERIFY(QFile::setPermissions(binDir.path(), everyoneMayRun));
+            QVERIFY(QFile::copy(m_bin, copy));
+            QVERIFY(QFile::setPermissions(copy, everyoneMayRun));
+            m_bin = copy;
+        }
         QTemporaryDir home;
         QVERIFY(QFile::setPermissions(home.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                        QFileDevice::ExeOwner | QFileDevice::ReadOther |
@@ -325,7 +341,6 @@ private slots:
                 p, QFileDevice::ReadOwner | QFileDevice::ReadOther |
                        (isDir ? QFileDevice::ExeOwner | QFileDevice::ExeOther : QFileDevice::Permissions()));
         }
-        const QString out = m_input.filePath(QStringLiteral("readonly.csv"));
         const QList<Run> runs = {
             run(verb(QStringLiteral("import-reports"), home.path()) +
                     QStringList{input(QStringLiteral("four.htm"), page(QStringLiteral("Four")))},
@@ -352,7 +367,6 @@ private slots:
                      qPrintable(r.output));
         }
         QCOMPARE(projectState(projectFile, projectFolder), before);
-        Q_UNUSED(out);
     }
 };
 
