@@ -3,10 +3,12 @@
 #include "core/app/AppState.h"
 #include "core/app/SettingsStore.h"
 #include "core/app/Startup.h"
+#include "core/db/Sqlite.h"
 #include "core/project/ProjectDb.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPushButton>
 
 namespace qvx::test {
 
@@ -33,6 +35,28 @@ void createProject(const QString& name) {
     OpenProject();
     WriteIniString(s.SettingsFile, QStringLiteral("Main"), QStringLiteral("Project"), s.Project);
     WriteIniString(s.SettingsFile, QStringLiteral("Main"), QStringLiteral("ProjectFile"), s.ProjectFile);
+}
+
+void click(QWidget* w, const char* button) {
+    child<QPushButton>(w, QLatin1String(button))->click();
+}
+
+QString iniValue(const QString& section, const QString& sub) {
+    return ReadIniString(app().ProjectFile, section, sub, QStringLiteral("<none>"));
+}
+
+QStringList column(const QString& sql) {
+    QStringList out;
+    SqliteDb db(app().ProjectFile);
+    auto st = db.prepare(sql);
+    while (st.step())
+        out.append(st.text(0));
+    return out;
+}
+
+void exec(const QString& sql) {
+    SqliteDb db(app().ProjectFile);
+    db.exec(sql);
 }
 
 QString sharedFixtures() {

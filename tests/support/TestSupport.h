@@ -8,6 +8,7 @@
 #include <QList>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <deque>
 #include <functional>
@@ -36,6 +37,20 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// The child widget of `w` named `name`; the test run stops when there is none.
+template <typename T> T* child(QWidget* w, const QString& name) {
+    T* c = w->findChild<T*>(name);
+    if (!c) qFatal("no child %s", qPrintable(name));
+    return c;
+}
+// Clicks the push button named `button`.
+void click(QWidget* w, const char* button);
+// A setting of the current project's ini table; "<none>" when there is no row.
+QString iniValue(const QString& section, const QString& sub);
+// The first column of every row of `sql` run on the current project database.
+QStringList column(const QString& sql);
+void exec(const QString& sql);
 
 // Creates (and opens) a project named `name` in the started application; sets it current.
 void createProject(const QString& name);

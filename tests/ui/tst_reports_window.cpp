@@ -37,33 +37,11 @@ using namespace qvx;
 
 namespace {
 
-template <typename T> T* child(QWidget* w, const QString& name) {
-    T* c = w->findChild<T*>(name);
-    if (!c) qFatal("no child %s", qPrintable(name));
-    return c;
-}
-
-void click(QWidget* w, const char* button) {
-    child<QPushButton>(w, QLatin1String(button))->click();
-}
-
-QString iniValue(const QString& section, const QString& sub) {
-    return ReadIniString(app().ProjectFile, section, sub, QStringLiteral("<none>"));
-}
-
-QStringList column(const QString& sql) {
-    QStringList out;
-    SqliteDb db(app().ProjectFile);
-    auto st = db.prepare(sql);
-    while (st.step())
-        out.append(st.text(0));
-    return out;
-}
-
-void exec(const QString& sql) {
-    SqliteDb db(app().ProjectFile);
-    db.exec(sql);
-}
+using test::child;
+using test::click;
+using test::column;
+using test::exec;
+using test::iniValue;
 
 // A report record with the given inputs; the input columns are added once.
 void addRecord(const QString& name, const QString& symbol, const QString& settings, double profit = 100) {
