@@ -126,10 +126,8 @@ StartupResult RunStartup(const StartupOptions& options) {
         // The numbers of the version seeded for, in the same commit: runs that never reach a clean
         // exit (command-line verbs, a killed program) must not seed again over the texts and keyword
         // rows the user edited since. The version text stays the clean exit's to write.
-        static const char* const kVersionParts[] = {"Version.Major", "Version.Minor", "Version.Release",
-                                                    "Version.Build"};
         for (int i = 0; i < 4; ++i)
-            flags.write(main, QLatin1String(kVersionParts[i]), QString::number(GetVersionPart(i)));
+            flags.write(main, versionPartKey(i), QString::number(GetVersionPart(i)));
         flags.commit();
     }
 

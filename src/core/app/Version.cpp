@@ -8,6 +8,10 @@ namespace {
 const char* const kPartKeys[4] = {"Version.Major", "Version.Minor", "Version.Release", "Version.Build"};
 }
 
+QString versionPartKey(int selector) {
+    return QLatin1String(kPartKeys[selector]);
+}
+
 int GetVersionPart(int selector) {
     switch (selector) {
     case 0:
@@ -33,8 +37,7 @@ QString GetVersionString() {
 
 bool IsNewerVersion(const QString& settingsFile) {
     for (int i = 0; i < 4; ++i) {
-        const int stored =
-            ReadIniInteger(settingsFile, QStringLiteral("Main"), QLatin1String(kPartKeys[i]), 0);
+        const int stored = ReadIniInteger(settingsFile, QStringLiteral("Main"), versionPartKey(i), 0);
         if (stored < GetVersionPart(i)) return true;
     }
     return false;
@@ -44,7 +47,7 @@ void WriteVersion(const QString& settingsFile) {
     const QString main = QStringLiteral("Main");
     WriteIniString(settingsFile, main, QStringLiteral("Version"), GetVersionString());
     for (int i = 0; i < 4; ++i)
-        WriteIniInteger(settingsFile, main, QLatin1String(kPartKeys[i]), GetVersionPart(i));
+        WriteIniInteger(settingsFile, main, versionPartKey(i), GetVersionPart(i));
 }
 
 } // namespace qvx
