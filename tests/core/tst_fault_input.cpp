@@ -3,6 +3,7 @@
 // message and a failing exit status, never crashes, and overwrites nothing.
 
 #include "TestSupport.h"
+#include "VerbProject.h"
 
 #include "core/db/Sqlite.h"
 #include "core/platform/Platform.h"
@@ -16,39 +17,12 @@
 #include <QtTest>
 
 using namespace qvx;
+using namespace qvx::test;
 
 namespace {
 
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
 QByteArray hashOf(const QString& path) {
     return QCryptographicHash::hash(readBytes(path), QCryptographicHash::Sha256).toHex();
-}
-
-QByteArray variantPage(const QString& name) {
-    QByteArray page = readBytes(test::localFixture(QStringLiteral("reports/en_super_model.htm")));
-    page.replace("<b>Super Model</b>", "<b>" + name.toUtf8() + "</b>");
-    return page;
-}
-
-struct Run {
-    int exitCode = -1;
-    bool crashed = true;
-    QString output;
-};
-
-// A run ended the program's own way: no signal, no sanitizer report.
-bool endedCleanly(const Run& r) {
-    return !r.crashed && !r.output.contains(QLatin1String("Sanitizer")) &&
-           !r.output.contains(QLatin1String("runtime error:"));
 }
 
 QStringList rowsOf(const QString& dbFile, const QString& sql) {
@@ -75,21 +49,7 @@ class FaultInputTest : public QObject {
     QString m_userDir;
     QString m_passes;
 
-    Run run(const QStringList& args) {
-        QProcess p;
-        p.start(m_bin, args);
-        Run r;
-        if (!p.waitForFinished(60000)) {
-            p.kill();
-            p.waitForFinished();
-            r.output = QStringLiteral("<timed out>");
-            return r;
-        }
-        r.crashed = p.exitStatus() != QProcess::NormalExit;
-        r.exitCode = p.exitCode();
-        r.output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-        return r;
-    }
+    Run run(const QStringList& args) { return runProgram(m_bin, args); }
     Run importReports(const QString& project, const QString& home = QString()) {
         return run({QStringLiteral("import-reports"), QStringLiteral("--project"), project,
                     QStringLiteral("--home"), home.isEmpty() ? m_home.path() : home, m_pages.path()});
@@ -118,10 +78,8 @@ private slots:
         m_bin = qEnvironmentVariable("QUORVEX_BIN");
         if (m_bin.isEmpty()) QSKIP("QUORVEX_BIN does not name the program (run through ctest)");
         m_userDir = m_home.path() + QLatin1Char('/') + GetUserLoginName() + QLatin1Char('/');
-        QVERIFY(
-            writeBytes(m_pages.filePath(QStringLiteral("one.htm")), variantPage(QStringLiteral("First"))));
-        QVERIFY(
-            writeBytes(m_pages.filePath(QStringLiteral("two.htm")), variantPage(QStringLiteral("Second"))));
+        QVERIFY(writeBytes(m_pages.filePath(QStringLiteral("one.htm")), page(QStringLiteral("First"))));
+        QVERIFY(writeBytes(m_pages.filePath(QStringLiteral("two.htm")), page(QStringLiteral("Second"))));
         QVERIFY(QFile::copy(test::localFixture(QStringLiteral("reports/en_super_model.gif")),
                             m_pages.filePath(QStringLiteral("one.gif"))));
         m_passes = m_pages.filePath(QStringLiteral("passes.txt"));
@@ -259,8 +217,7 @@ private slots:
                                                    "Section='STRField' order by id");
         const QStringList rowsBefore = rowsOf(settings, keywordRows);
 
-        QVERIFY(
-            writeBytes(m_pages.filePath(QStringLiteral("three.htm")), variantPage(QStringLiteral("Third"))));
+        QVERIFY(writeBytes(m_pages.filePath(QStringLiteral("three.htm")), page(QStringLiteral("Third"))));
         const Run r = importReports(QStringLiteral("Kw"), home.path());
         QFile::remove(m_pages.filePath(QStringLiteral("three.htm")));
         QVERIFY2(endedCleanly(r), qPrintable(r.output));

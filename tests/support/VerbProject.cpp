@@ -46,6 +46,22 @@ QByteArray page(const QString& name, int padding) {
     return bytes;
 }
 
+Run runProgram(const QString& program, const QStringList& args, int timeoutMs) {
+    QProcess p;
+    p.start(program, args);
+    Run r;
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        r.output = QStringLiteral("<timed out>");
+        return r;
+    }
+    r.crashed = p.exitStatus() != QProcess::NormalExit;
+    r.exitCode = p.exitCode();
+    r.output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    return r;
+}
+
 bool endedCleanly(const Run& r) {
     return !r.crashed && !r.output.contains(QLatin1String("Sanitizer")) &&
            !r.output.contains(QLatin1String("runtime error:"));
@@ -106,20 +122,9 @@ Run VerbProjectTest::run(const QStringList& args, const QString& limitBytes, con
                     arguments;
         program = QStringLiteral("setpriv");
     }
-    QProcess p;
-    p.start(program, arguments);
-    Run r;
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        r.output = QStringLiteral("<timed out>");
-        return r;
-    }
-    r.crashed = p.exitStatus() != QProcess::NormalExit;
-    r.exitCode = p.exitCode();
-    r.output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-    return r;
+    return runProgram(program, arguments);
 }
+
 QStringList VerbProjectTest::verb(const QString& name, const QString& home) const {
     return {name, QStringLiteral("--project"), kProject, QStringLiteral("--home"), home};
 }

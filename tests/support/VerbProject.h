@@ -17,6 +17,8 @@ struct Run {
     QString output;
 };
 
+// Runs `program` and collects its exit and output; a run past `timeoutMs` is killed.
+Run runProgram(const QString& program, const QStringList& args, int timeoutMs = 120000);
 // No crash and no sanitizer report in the program's output.
 bool endedCleanly(const Run& r);
 QByteArray readBytes(const QString& path);
