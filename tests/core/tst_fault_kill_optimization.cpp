@@ -63,24 +63,7 @@ QHash<QString, PassRow> storedPasses(const QString& projectFile, int* rows = nul
 // The passes of the real optimization report when present, then made-up ones, as the terminal's
 // result table is copied: seven result cells, then name=value inputs, TAB-separated.
 QByteArray pastedPasses() {
-    QStringList lines;
-    if (!test::sharedFixtures().isEmpty()) {
-        QFile f(test::sharedFixture(QStringLiteral("optimization/en_b1340_reverse-4w_D1_optimization.htm")));
-        if (f.open(QIODevice::ReadOnly)) {
-            const QString page = QString::fromLatin1(f.readAll());
-            static const QRegularExpression row(
-                QStringLiteral("<td title=\"([^\"]*)\">(\\d+)</td>((?:<td[^>]*>[^<]*</td>){6})</tr>"));
-            static const QRegularExpression cell(QStringLiteral("<td[^>]*>([^<]*)</td>"));
-            for (const QRegularExpressionMatch& m : row.globalMatch(page)) {
-                QStringList cells{m.captured(2)};
-                for (const QRegularExpressionMatch& c : cell.globalMatch(m.captured(3)))
-                    cells.append(c.captured(1));
-                for (const QString& input : m.captured(1).split(QLatin1Char(';'), Qt::SkipEmptyParts))
-                    if (!input.trimmed().isEmpty()) cells.append(input.trimmed());
-                lines.append(cells.join(QLatin1Char('\t')));
-            }
-        }
-    }
+    QStringList lines = test::realOptimizationLines();
     for (int i = 1; lines.size() < 120; ++i)
         lines.append(QStringLiteral("%1\t%2\t%3\t1.%4\t2.5\t%5\t%6\tPeriodMA=%7\tShift=%8\tLots=0.%9")
                          .arg(i)

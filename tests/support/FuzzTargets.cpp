@@ -9,6 +9,7 @@
 #include "core/table/FilterExpression.h"
 #include "core/table/FilterState.h"
 #include "core/table/GridLayout.h"
+#include "core/table/RangeSet.h"
 #include "core/table/SetFiles.h"
 
 #include <QDir>
@@ -93,6 +94,40 @@ int setCompare(const uint8_t* data, size_t size) {
     for (const QString& t : texts) {
         (void)setFileBytes(t);
         (void)settingsMatchFilter(t, {QStringLiteral("Var_a"), QStringLiteral("Var_Lots")});
+    }
+    return 0;
+}
+
+int setRanges(const uint8_t* data, size_t size) {
+    const QList<SetFileInput> read = readSetFile(bytesOf(data, size));
+    // The file's values and, as a second record, its range starts and stops.
+    QString values, starts, stops;
+    bool plain = true; // names and values the writer and the reader must agree on
+    QStringList names;
+    for (const SetFileInput& in : read) {
+        values += in.name + QLatin1Char('=') + in.value + QLatin1Char('\n');
+        starts += in.name + QLatin1Char('=') + in.start + QLatin1Char('\n');
+        stops += in.name + QLatin1Char('=') + in.stop + QLatin1Char('\n');
+        plain = plain && !in.name.isEmpty() && !names.contains(in.name) &&
+                !in.name.contains(QLatin1Char(',')) && !in.name.contains(QLatin1Char('='));
+        for (const QString& t : {in.name, in.value, in.start, in.stop})
+            for (QChar c : t)
+                plain = plain && c.unicode() >= 0x20 && c.unicode() < 0x7f;
+        names.append(in.name);
+    }
+    const RangeSet set = buildRangeSet(values, {values, starts, stops}, {5});
+    (void)set.passes();
+    (void)rangeSummary(set);
+    const QList<SetFileInput> back = readSetFile(set.bytes());
+    if (!plain) return 0;
+    // What was written reads back unchanged.
+    if (back.size() != set.inputs.size()) abort();
+    for (int i = 0; i < back.size(); ++i) {
+        const InputRange& r = set.inputs[i];
+        if (back[i].name != r.name || back[i].value != r.value || back[i].start != r.start ||
+            back[i].step != r.step || back[i].stop != r.stop ||
+            back[i].hasRange != (r.kind != InputKind::Text))
+            abort();
     }
     return 0;
 }

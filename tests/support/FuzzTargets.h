@@ -13,6 +13,7 @@ int filterExpression(const uint8_t* data, size_t size); // a filter cell's expre
 int layoutFile(const uint8_t* data, size_t size);       // a grid layout ini file
 int setCompare(const uint8_t* data, size_t size);       // settings texts into .set / comparison / grouping
 int filterFile(const uint8_t* data, size_t size);       // a filter file (.ftr) merged into a project
+int setRanges(const uint8_t* data, size_t size);        // a .set file read back, its ranges written again
 
 struct Target {
     const char* name;
@@ -25,6 +26,7 @@ inline constexpr Target kTargets[] = {
     {"layout_file", layoutFile},
     {"set_compare", setCompare},
     {"filter_file", filterFile},
+    {"set_ranges", setRanges},
 };
 
 } // namespace qvx::fuzz

@@ -7,8 +7,10 @@
 #include "core/project/ProjectDb.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace qvx::test {
 
@@ -67,6 +69,25 @@ QString sharedFixtures() {
 QString sharedFixture(const QString& relative) {
     const QString dir = sharedFixtures();
     return dir.isEmpty() ? QString() : dir + QLatin1Char('/') + relative;
+}
+
+QStringList realOptimizationLines() {
+    QStringList lines;
+    QFile f(sharedFixture(QStringLiteral("optimization/en_b1340_reverse-4w_D1_optimization.htm")));
+    if (sharedFixtures().isEmpty() || !f.open(QIODevice::ReadOnly)) return lines;
+    const QString page = QString::fromLatin1(f.readAll());
+    static const QRegularExpression row(
+        QStringLiteral("<td title=\"([^\"]*)\">(\\d+)</td>((?:<td[^>]*>[^<]*</td>){6})</tr>"));
+    static const QRegularExpression cell(QStringLiteral("<td[^>]*>([^<]*)</td>"));
+    for (const QRegularExpressionMatch& m : row.globalMatch(page)) {
+        QStringList cells{m.captured(2)};
+        for (const QRegularExpressionMatch& c : cell.globalMatch(m.captured(3)))
+            cells.append(c.captured(1));
+        for (const QString& input : m.captured(1).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            if (!input.trimmed().isEmpty()) cells.append(input.trimmed());
+        lines.append(cells.join(QLatin1Char('\t')));
+    }
+    return lines;
 }
 
 QString localFixture(const QString& relative) {

@@ -59,6 +59,9 @@ void createProject(const QString& name);
 QString sharedFixtures();
 QString sharedFixture(const QString& relative);
 QString localFixture(const QString& relative);
+// The passes of the real optimization report page, as the terminal's result table is copied: seven
+// result cells, then name=value inputs, TAB-separated, one line each. Empty without the fixtures.
+QStringList realOptimizationLines();
 
 // Answers dialogs from a script and records what was asked.
 class ScriptedDialogs : public Dialogs {

@@ -3,9 +3,11 @@
 #include "core/app/AppState.h"
 #include "core/app/Startup.h"
 #include "core/optimization/OptimizationCli.h"
+#include "core/optimization/StabilityVerb.h"
 #include "core/project/ProjectDb.h"
 #include "core/reports/ImportReportsCommand.h"
 #include "core/table/ExportVerb.h"
+#include "core/table/SaveSetVerb.h"
 
 #include <QFileInfo>
 
@@ -27,6 +29,8 @@ const std::vector<Verb>& allVerbs() {
         {"import-optimization", kImportOptimizationUsage, runImportOptimizationVerb},
         {"import-reports", kImportReportsUsage, runImportReportsVerb},
         {"export", kExportVerbUsage, runExportVerb},
+        {"save-set", kSaveSetVerbUsage, runSaveSetVerb},
+        {"stability", kStabilityVerbUsage, runStabilityVerb},
     };
     return verbs;
 }

@@ -1,5 +1,7 @@
 #include "ui/optimization/OptimizationTexts.h"
 
+#include "ui/reports/AnalysisTexts.h"
+
 namespace qvx {
 
 namespace {
@@ -69,6 +71,7 @@ const LangText kTexts[] = {
      "Выровнять ширину колонок по ширине данных"},
     {"Optimization.Button26.Hint", "Save all selected SETs to files", "Сохранить все отмеченные SETы в файлы",
      "Save all SETs to files"},
+    QVX_ANALYSIS_TEXTS("Optimization"),
 };
 
 } // namespace

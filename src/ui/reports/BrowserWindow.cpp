@@ -16,6 +16,7 @@
 #include "ui/app/MainForm.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/DetailPanel.h"
+#include "ui/reports/BrowserAnalysisCommands.h"
 #include "ui/reports/ChartView.h"
 #include "ui/reports/ReportsTexts.h"
 
@@ -82,6 +83,7 @@ BrowserWindow::BrowserWindow(const BrowserKind& kind, QWidget* parent)
     , m_state(kindState(kind.className)) {
     buildLayout();
     connectCommands();
+    new BrowserAnalysisCommands(this);
     resize(1000, 700);
 }
 

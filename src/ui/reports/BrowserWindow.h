@@ -78,6 +78,12 @@ public:
 
     bool isImporting() const { return m_importing; }
 
+    // Asks for a file to save, starting in the settings' Folders/<key> (else `fallback`), and
+    // stores the chosen folder back. Empty when cancelled.
+    QString askSaveName(const QString& folderKey, const QString& fallback, const QString& filter);
+    // True when there is a current record; otherwise tells the user there is nothing to save.
+    bool requireRecords();
+
 protected:
     void FormActivate() override;
     bool FormClose() override;
@@ -138,10 +144,6 @@ private:
     void saveCompareAs();
     void closeCompare();
     void group();
-    // Asks for a file to save, starting in the settings' Folders/<key> (else `fallback`), and
-    // stores the chosen folder back. Empty when cancelled.
-    QString askSaveName(const QString& folderKey, const QString& fallback, const QString& filter);
-    bool requireRecords();
 
     const BrowserKind& m_kind;
     KindState& m_state;

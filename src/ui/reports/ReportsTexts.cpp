@@ -1,5 +1,7 @@
 #include "ui/reports/ReportsTexts.h"
 
+#include "ui/reports/AnalysisTexts.h"
+
 namespace qvx {
 
 namespace {
@@ -61,6 +63,7 @@ const LangText kTexts[] = {
     {"Reports.Button27", "Cancel", "Выход"},
     {"Reports.Button27.Hint", "Import terminate", "Прервать импорт"},
     {"Reports.Label8", "Data is loading...", "Данные загружаются..."},
+    QVX_ANALYSIS_TEXTS("Reports"),
 };
 
 const LangText kCountTexts[] = {
