@@ -1,5 +1,5 @@
 // Stability scores of 100,000 passes with 10 inputs: the computation alone for a grid run, a genetic
-// run, a uniform sample of a large grid and scattered passes, with the memory it takes beyond the
+// run and scattered passes (the worst case: 10 inputs spread evenly), with the memory it takes beyond the
 // inputs; then the whole command over a project table of the genetic run (read, score, write).
 // The machine may be shared: the CPU seconds are the figure to compare.
 
@@ -88,11 +88,6 @@ int main() {
         std::uniform_int_distribution<int> v(0, 19);
         run("genetic, 5 of 10 inputs optimized",
             makeInputs([&](int j, int) { return j < 5 ? 0.5 * v(random) : 1.0 * j; }), results);
-    }
-    // A genetic sample: 100,000 points of a grid of 10 values per input.
-    {
-        std::uniform_int_distribution<int> v(0, 9);
-        run("genetic sample of a 10^10 grid", makeInputs([&](int, int) { return 0.1 * v(random); }), results);
     }
     // Scattered passes, no grid at all.
     {

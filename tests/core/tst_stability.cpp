@@ -228,6 +228,30 @@ private slots:
             QCOMPARE(t.scores(id).score.toDouble(), -100.0);
     }
 
+    // An import scores the run it touched again, with the options last used; a table that was never
+    // scored gets no columns from an import.
+    void importRescoresItsRun() {
+        PassTable t;
+        OptimizationRunInfo run;
+        run.name = QStringLiteral("EA");
+        auto paste = [&](int from, int to) {
+            QStringList lines;
+            for (int a = from; a <= to; ++a)
+                lines.append(QStringLiteral("%1\t%2\t10\t1.5\t2.5\t30\t3%\ta=%1").arg(a).arg(a * 10));
+            return lines.join(QLatin1Char('\n'));
+        };
+        GetData(t.project(), run, paste(1, 3), 0);
+        QVERIFY(!TableHasField(t.project().file, QStringLiteral("StabScore"), QStringLiteral("dataopt")));
+        saveStabilityOptions(t.project(), {QStringLiteral("TotalProfit"), 1, 8});
+        QCOMPARE(t.score().passes, 3);
+        QCOMPARE(t.scores(3).neighbours.toInt(), 1);
+        GetData(t.project(), run, paste(4, 5), 3);
+        QCOMPARE(t.scores(3).neighbours.toInt(), 2);
+        QCOMPARE(t.scores(3).mean.toDouble(), 30.0);
+        QCOMPARE(t.scores(5).neighbours.toInt(), 1);
+        QCOMPARE(t.scores(5).worst.toDouble(), 40.0);
+    }
+
     void unknownColumnIsRefused() {
         PassTable t;
         t.add(point(1, 1), 1);

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
@@ -103,7 +104,7 @@ int setRanges(const uint8_t* data, size_t size) {
     // The file's values and, as a second record, its range starts and stops.
     QString values, starts, stops;
     bool plain = true; // names and values the writer and the reader must agree on
-    QStringList names;
+    QSet<QString> names;
     for (const SetFileInput& in : read) {
         values += in.name + QLatin1Char('=') + in.value + QLatin1Char('\n');
         starts += in.name + QLatin1Char('=') + in.start + QLatin1Char('\n');
@@ -113,7 +114,7 @@ int setRanges(const uint8_t* data, size_t size) {
         for (const QString& t : {in.name, in.value, in.start, in.stop})
             for (QChar c : t)
                 plain = plain && c.unicode() >= 0x20 && c.unicode() < 0x7f;
-        names.append(in.name);
+        names.insert(in.name);
     }
     const RangeSet set = buildRangeSet(values, {values, starts, stops}, {5});
     (void)set.passes();

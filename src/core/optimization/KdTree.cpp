@@ -62,67 +62,45 @@ int32_t KdTree::build(int32_t begin, int32_t end) {
     return id;
 }
 
-void KdTree::nearest(const float* query, int k, std::vector<int32_t>& out, int maxExamined) const {
+void KdTree::nearest(const float* query, int k, std::vector<int32_t>& out) const {
     out.clear();
     if (m_nodes.empty() || k <= 0) return;
     std::vector<Best> best; // sorted, at most k
     best.reserve(size_t(k) + 1);
-    int examined = 0;
     auto limit = [&] { return int(best.size()) == k ? best.back().dist : std::numeric_limits<float>::max(); };
-    // Best bin first: the pending branches in the order of their lower bound (the sum over the
-    // dimensions of the query's distance to the branch's box), so the nearest points come early.
-    struct Pending {
-        float bound;
-        int32_t node;
-        uint32_t offsets; // index into `boxes`: the query's offsets to this branch's box
-        bool operator<(const Pending& o) const { return bound > o.bound; }
+    std::vector<float> offset(size_t(m_dims), 0.0f); // per dimension: the query's distance to the box
+    // Depth first, nearer side first. A farther side is a box whose distance from the query is at
+    // least the sum over the dimensions of the offsets to its planes; it is skipped when that reaches
+    // the k-th distance found so far (a point at that very distance changes nothing but a tie).
+    auto search = [&](auto&& self, int32_t id, float bound) -> void {
+        const Node& n = m_nodes[size_t(id)];
+        if (n.left < 0) {
+            for (int32_t i = n.begin; i < n.end; ++i) {
+                const int32_t point = m_order[i];
+                const float* p = m_points.data() + size_t(point) * m_dims;
+                const float most = limit();
+                float sum = 0;
+                for (int d = 0; d < m_dims && sum < most; ++d) {
+                    const float diff = query[d] - p[d];
+                    sum += diff * diff;
+                }
+                if (sum >= most) continue;
+                const Best b{sum, point};
+                best.insert(std::upper_bound(best.begin(), best.end(), b), b);
+                if (int(best.size()) > k) best.pop_back();
+            }
+            return;
+        }
+        const float diff = query[n.dim] - n.split;
+        self(self, diff < 0 ? n.left : n.right, bound);
+        const float old = offset[size_t(n.dim)];
+        const float farBound = bound - old * old + diff * diff;
+        if (farBound >= limit()) return;
+        offset[size_t(n.dim)] = diff;
+        self(self, diff < 0 ? n.right : n.left, farBound);
+        offset[size_t(n.dim)] = old;
     };
-    std::vector<float> boxes(size_t(m_dims), 0.0f);
-    std::vector<Pending> heap{{0.0f, 0, 0}};
-    while (!heap.empty()) {
-        std::pop_heap(heap.begin(), heap.end());
-        const Pending top = heap.back();
-        heap.pop_back();
-        if (top.bound > limit()) continue;
-        if (maxExamined > 0 && examined >= maxExamined) break;
-        // Down to a leaf along the nearer sides; each farther side waits with its own bound.
-        int32_t id = top.node;
-        float bound = top.bound;
-        const size_t base = boxes.size();
-        boxes.insert(boxes.end(), boxes.begin() + top.offsets, boxes.begin() + top.offsets + m_dims);
-        for (;;) {
-            const Node& n = m_nodes[size_t(id)];
-            if (n.left < 0) break;
-            const float diff = query[n.dim] - n.split;
-            const float old = boxes[base + size_t(n.dim)];
-            const float farBound = bound - old * old + diff * diff;
-            if (farBound <= limit()) {
-                const auto offsets = uint32_t(boxes.size());
-                boxes.insert(boxes.end(), boxes.begin() + base, boxes.begin() + base + m_dims);
-                boxes[offsets + size_t(n.dim)] = diff;
-                heap.push_back({farBound, diff < 0 ? n.right : n.left, offsets});
-                std::push_heap(heap.begin(), heap.end());
-            }
-            id = diff < 0 ? n.left : n.right;
-        }
-        const Node& leaf = m_nodes[size_t(id)];
-        for (int32_t i = leaf.begin; i < leaf.end; ++i) {
-            const int32_t point = m_order[i];
-            const float* p = m_points.data() + size_t(point) * m_dims;
-            const float most = limit();
-            float sum = 0;
-            for (int d = 0; d < m_dims && sum <= most; ++d) {
-                const float diff = query[d] - p[d];
-                sum += diff * diff;
-            }
-            ++examined;
-            if (sum > most) continue;
-            const Best b{sum, point};
-            if (int(best.size()) == k && !(b < best.back())) continue;
-            best.insert(std::upper_bound(best.begin(), best.end(), b), b);
-            if (int(best.size()) > k) best.pop_back();
-        }
-    }
+    search(search, 0, 0.0f);
     for (const Best& b : best)
         out.push_back(b.index);
 }

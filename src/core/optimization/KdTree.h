@@ -11,10 +11,9 @@ class KdTree {
 public:
     // `points`: count x dims values, row by row; kept by reference, must outlive the tree.
     KdTree(const std::vector<float>& points, int count, int dims);
-    // The k nearest points to `query`, nearest first; ties go to the lower index. With
-    // `maxExamined` > 0 the search stops descending once that many points were compared, so the
-    // result is the nearest found by then.
-    void nearest(const float* query, int k, std::vector<int32_t>& out, int maxExamined = 0) const;
+    // The k nearest points to `query`, nearest first. Among points at equal distance the search
+    // keeps those it meets first: the same ones on every run.
+    void nearest(const float* query, int k, std::vector<int32_t>& out) const;
 
 private:
     struct Node {

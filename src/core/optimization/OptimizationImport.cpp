@@ -4,6 +4,7 @@
 #include "core/app/SettingsStore.h"
 #include "core/db/SqlQuote.h"
 #include "core/db/Sqlite.h"
+#include "core/optimization/StabilityTable.h"
 #include "core/project/ProjectPaths.h"
 #include "core/table/SetFiles.h"
 
@@ -293,6 +294,10 @@ OptimizationImportResult GetData(const ProjectPaths& project, const Optimization
         result.errors.append(
             QStringLiteral("%1 could not be written.").arg(QDir::toNativeSeparators(copyPath)));
     }
+    if (result.stored > 0)
+        refreshStabilityAfterImport(project, QStringLiteral("dataopt"),
+                                    {run.name, run.symbol, run.period(), isoDate(run.dateFrom),
+                                     isoDate(run.dateTo), run.model(), run.deposit});
     return result;
 }
 
