@@ -252,6 +252,31 @@ private slots:
         QCOMPARE(t.scores(5).worst.toDouble(), 40.0);
     }
 
+    // Reports of one expert with different inputs are scored the same way.
+    void reportsTable() {
+        PassTable t;
+        {
+            SqliteDb db(t.project().file);
+            db.exec(createTableStatement(QStringLiteral("datarep")));
+            for (int a = 1; a <= 3; ++a)
+                db.exec(QStringLiteral(
+                            "insert into datarep (Name,Symbol,Period,Model,DateFrom,DateTo,Deposit,"
+                            "TotalProfit,Settings) values ('EA','EURUSD','H1','Every tick','2024-01-01',"
+                            "'2024-12-31',10000,%1,'a=%2\r\nComment=x\r\n')")
+                            .arg(a * 10)
+                            .arg(a));
+        }
+        const StabilityReport r = storeStability(t.project(), QStringLiteral("datarep"), {});
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        QCOMPARE(r.gridRuns, 1);
+        SqliteDb db(t.project().file);
+        auto st =
+            db.prepare(QStringLiteral("select StabNeighbours, StabMean from datarep where TotalProfit=20"));
+        QVERIFY(st.step());
+        QCOMPARE(st.int64(0), 2);
+        QCOMPARE(st.real(1), 20.0);
+    }
+
     void unknownColumnIsRefused() {
         PassTable t;
         t.add(point(1, 1), 1);

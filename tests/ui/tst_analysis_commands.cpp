@@ -44,7 +44,6 @@ QStringList setFiles() {
         .entryList({QStringLiteral("*.set")}, QDir::Files, QDir::Name);
 }
 
-
 } // namespace
 
 class AnalysisCommandsTest : public QObject {
@@ -157,8 +156,9 @@ private slots:
             test::runProgram(program, {"save-set", "--home", m_home->path(), "--project", "P", "--table",
                                        "optimization", "--filter", "Iteration=7", out});
         QVERIFY2(plain.exitCode == 0, qPrintable(plain.output));
-        QCOMPARE(test::readBytes(out), QByteArray("window_open=40\r\nwindow_close=30\r\nIncreaseFactor=0.5\r\n"
-                                            "MaximumRisk=0.02\r\nDecreaseFactor=0.25\r\n"));
+        QCOMPARE(test::readBytes(out),
+                 QByteArray("window_open=40\r\nwindow_close=30\r\nIncreaseFactor=0.5\r\n"
+                            "MaximumRisk=0.02\r\nDecreaseFactor=0.25\r\n"));
     }
 
     // Nothing marked: the reports in view; Save as... keeps the folder under LastSet.
@@ -182,7 +182,8 @@ private slots:
         QDir().mkpath(QFileInfo(chosen).absolutePath());
         m_dialogs->paths.push_back(chosen);
         click(w, "ButtonRangesSetAs");
-        const QByteArray bytes = test::readBytes(QDir(m_home->path()).filePath(QStringLiteral("next/round.set")));
+        const QByteArray bytes =
+            test::readBytes(QDir(m_home->path()).filePath(QStringLiteral("next/round.set")));
         QCOMPARE(bytes, QByteArray("Lots=0.10000000\r\nLots,F=1\r\nLots,1=0.10000000\r\nLots,2=0.10000000\r\n"
                                    "Lots,3=0.30000000\r\nUseTrail=1\r\nUseTrail,F=1\r\nUseTrail,1=0\r\n"
                                    "UseTrail,2=1\r\nUseTrail,3=1\r\nComment=a\r\n"));
@@ -223,8 +224,8 @@ private slots:
                  QStringLiteral("Stability..."));
         m_dialogs->paths.push_back(QStringLiteral("TotalProfit 1 8"));
         click(w, "ButtonStability");
-        QCOMPARE(lastMessage(), QStringLiteral("Stability of TotalProfit stored for 36 passes in 1 runs.\n"
-                                               "Grid neighbours (radius 1): 1 runs"));
+        QCOMPARE(lastMessage(), QStringLiteral("Stability of TotalProfit stored: 36 passes, 1 runs.\n"
+                                               "Runs with grid neighbours (radius 1): 1"));
         DataGrid* grid = w->grid();
         const int score = grid->records().columnIndex(QStringLiteral("StabScore"));
         QVERIFY(score >= 0);
@@ -243,8 +244,8 @@ private slots:
         m_dialogs->paths.push_back(QStringLiteral("ProfitFactor 2 8"));
         click(w, "ButtonStability");
         QCOMPARE(lastMessage(),
-                 QStringLiteral("Стабильность по ProfitFactor записана для 36 проходов в 1 прогонах.\n"
-                                "Соседи по сетке (радиус 2): 1 прогонов"));
+                 QStringLiteral("Стабильность по ProfitFactor записана: проходов 36, прогонов 1.\n"
+                                "Прогонов с соседями по сетке (радиус 2): 1"));
         m_dialogs->paths.push_back(QStringLiteral("Settings"));
         click(w, "ButtonStability");
         QCOMPARE(lastMessage(), QStringLiteral("Settings не является числовой колонкой результата."));

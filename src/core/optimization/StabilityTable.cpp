@@ -193,8 +193,8 @@ StabilityReport storeStability(const ProjectPaths& project, const QString& table
 
 QString stabilitySummary(const StabilityReport& r, const StabilityOptions& options) {
     return QStringLiteral(
-               "Stability of %1 stored for %2 passes in %3 runs: grid neighbours (radius %4) in %5 "
-               "runs, the %6 nearest passes in %7 runs.")
+               "Stability of %1 stored: %2 passes, %3 runs; runs with grid neighbours (radius %4): %5, "
+               "runs with the %6 nearest passes: %7.")
         .arg(options.column)
         .arg(r.passes)
         .arg(r.runs)
