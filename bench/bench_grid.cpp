@@ -115,7 +115,11 @@ void benchXlsxAgainstCsv(const QTemporaryDir& dir) {
     double csvMs = 0;
     for (ExportFormat f : {ExportFormat::Csv, ExportFormat::Xlsx}) {
         const QString out = dir.filePath(QStringLiteral("wide") + exportExtension(f));
-        const qint64 peakBefore = statusKb("VmHWM:");
+        // Writing "5" to clear_refs resets the peak RSS, so VmHWM afterwards is this export's peak.
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+        clear.close();
+        const qint64 peakBefore = statusKb("VmRSS:");
         QElapsedTimer t;
         t.start();
         QString error;
