@@ -136,7 +136,7 @@ void printJson(QTextStream& out, QJsonObject result, const QString& verb, int st
     out << QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Compact)) << Qt::endl;
 }
 
-QString quoted(const QStringList& words) {
+QString wordList(const QStringList& words) {
     return words.join(QLatin1Char(' '));
 }
 
@@ -311,7 +311,7 @@ QString bashCompletionScript() {
             "        COMPREPLY=($(compgen -W \"%1\" -- \"$cur\")); return\n"
             "    fi\n"
             "    case \"${COMP_WORDS[1]}\" in\n")
-            .arg(quoted(verbNames()));
+            .arg(wordList(verbNames()));
     for (const Verb& v : allVerbs()) {
         QStringList flags;
         QString valueCases;
@@ -322,7 +322,7 @@ QString bashCompletionScript() {
                 valueCases +=
                     QStringLiteral(
                         "            --%1) COMPREPLY=($(compgen -W \"%2\" -- \"$cur\")); return;;\n")
-                        .arg(s.name, quoted(s.values));
+                        .arg(s.name, wordList(s.values));
             else if (s.takesValue && s.name != QLatin1String("home"))
                 freeValues.append(QStringLiteral("--") + s.name);
         }
@@ -335,7 +335,7 @@ QString bashCompletionScript() {
                 "        esac\n"
                 "        if [[ \"$cur\" == -* ]]; then COMPREPLY=($(compgen -W \"%1\" -- \"$cur\")); fi\n"
                 "        ;;\n")
-                .arg(quoted(flags));
+                .arg(wordList(flags));
     }
     script += QStringLiteral("    esac\n}\ncomplete -o default -F _quorvex quorvex\n");
     return script;
