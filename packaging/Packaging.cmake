@@ -51,5 +51,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # time, so no library names them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, xdg-utils")
+# desktop-file-utils indexes the menu entry's MIME type (mimeinfo.cache), which gio and file
+# managers read to open a project by double-click.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, xdg-utils, desktop-file-utils")
 include(CPack)
