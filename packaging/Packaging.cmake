@@ -14,15 +14,17 @@ set(QUORVEX_ICON_FILES)
 foreach(size ${QUORVEX_ICON_SIZES})
   list(APPEND QUORVEX_ICON_FILES ${CMAKE_BINARY_DIR}/icons/hicolor/${size}x${size}/apps/${QUORVEX_APP_ID}.png)
 endforeach()
+# Leak reports are for the test suite: a sanitizer build must not fail on a build-time tool.
 add_custom_command(OUTPUT ${QUORVEX_ICON_FILES}
-  COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+  COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
           $<TARGET_FILE:quorvex_make_icons> ${CMAKE_BINARY_DIR}/icons ${QUORVEX_APP_ID} ${QUORVEX_ICON_SIZES}
   DEPENDS quorvex_make_icons
   COMMENT "Drawing the hicolor icons")
 
 # The completion script lists the verbs and options the program itself declares.
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/quorvex.bash
-  COMMAND sh -c "\"$0\" --bash-completion > \"$1\"" $<TARGET_FILE:quorvex> ${CMAKE_BINARY_DIR}/quorvex.bash
+  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+          sh -c "\"$0\" --bash-completion > \"$1\"" $<TARGET_FILE:quorvex> ${CMAKE_BINARY_DIR}/quorvex.bash
   DEPENDS quorvex
   VERBATIM
   COMMENT "Writing the bash completion")
