@@ -1,6 +1,7 @@
 // Grid core figures on 100,000 report records with 40 input columns and a small chart blob each:
 // load with fetch-all (against SQLite reading the same statement into nothing), memory, one
-// column filter, a two-column sort and the CSV export.
+// column filter, a two-column sort and the CSV export; then the XLSX export of 100,000 rows x 90
+// columns against the CSV export of the same rows.
 
 #include "core/db/Sqlite.h"
 #include "core/project/ProjectDb.h"
@@ -88,6 +89,51 @@ void build(const QString& file) {
         st.run();
     }
     tx.commit();
+}
+
+// A grid of 100,000 rows x 90 columns as the export sees it: numbers in most columns, names and
+// inputs as text.
+class WideGrid : public ExportTable {
+public:
+    int rowCount() const override { return 100000; }
+    int columnCount() const override { return 90; }
+    QString title(int c) const override { return QStringLiteral("Var_Input%1").arg(c); }
+    QString text(int r, int c) const override {
+        double v;
+        return number(r, c, v) ? QString::number(v) : QStringLiteral("Expert %1 run %2").arg(c).arg(r % 977);
+    }
+    bool number(int r, int c, double& v) const override {
+        if (c % 6 == 0) return false;
+        v = (r % 1000) * 1.25 + c;
+        return true;
+    }
+};
+
+// XLSX against CSV on the same rows; the XLSX writer keeps constant memory, so peak RSS hardly grows.
+void benchXlsxAgainstCsv(const QTemporaryDir& dir) {
+    WideGrid grid;
+    double csvMs = 0;
+    for (ExportFormat f : {ExportFormat::Csv, ExportFormat::Xlsx}) {
+        const QString out = dir.filePath(QStringLiteral("wide") + exportExtension(f));
+        // Writing "5" to clear_refs resets the peak RSS, so VmHWM afterwards is this export's peak.
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+        clear.close();
+        const qint64 peakBefore = statusKb("VmRSS:");
+        QElapsedTimer t;
+        t.start();
+        QString error;
+        const bool ok = exportToFile(f, grid, out, &error);
+        const double ms = t.nsecsElapsed() / 1e6;
+        if (f == ExportFormat::Csv) csvMs = ms;
+        std::printf("export 100000 x 90 %s: %.0f ms, %.1f MB, peak RSS +%.1f MB%s%s\n",
+                    qPrintable(exportExtension(f)), ms, QFileInfo(out).size() / 1048576.0,
+                    (statusKb("VmHWM:") - peakBefore) / 1024.0,
+                    f == ExportFormat::Xlsx
+                        ? qPrintable(QStringLiteral("; %1 x the CSV").arg(ms / csvMs, 0, 'f', 2))
+                        : "",
+                    ok ? "" : qPrintable(QStringLiteral(" FAILED: ") + error));
+    }
 }
 
 } // namespace
@@ -185,5 +231,6 @@ int main(int argc, char** argv) {
         if (qEnvironmentVariableIsSet("QUORVEX_BENCH_KEEP"))
             QFile::copy(out, qEnvironmentVariable("QUORVEX_BENCH_KEEP") + exportExtension(f));
     }
+    benchXlsxAgainstCsv(dir);
     return 0;
 }

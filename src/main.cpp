@@ -1,6 +1,8 @@
-// The quorvex executable: the GUI, or a command-line verb that needs no display.
+// The quorvex executable: the GUI, or a command-line verb that needs no display. The first argument
+// decides; a wrong command line ends at once with status 2 and never starts a window.
 
 #include "core/app/CommandLine.h"
+#include "core/app/StartArguments.h"
 #include "core/app/Version.h"
 #include "ui/app/GuiApp.h"
 
@@ -19,22 +21,41 @@ int main(int argc, char** argv) {
         args.append(QString::fromLocal8Bit(argv[i]));
 
     QTextStream out(stdout), err(stderr);
-    if (args.contains(QStringLiteral("--version"))) {
+    const QString first = args.value(0);
+    if (first == QLatin1String("--version")) {
         out << "Quorvex " << qvx::GetVersionString() << Qt::endl;
-        return 0;
+        return qvx::kExitDone;
     }
-    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
-        out << qvx::commandLineHelp();
-        return 0;
+    // --help anywhere before a verb: the program's help; `--help VERB`: that verb's usage alone.
+    const bool helpFirst = first == QLatin1String("--help") || first == QLatin1String("-h");
+    if (helpFirst || (!qvx::isVerb(first) &&
+                      (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))))) {
+        if (!helpFirst || args.size() < 2) {
+            out << qvx::commandLineHelp();
+            return qvx::kExitDone;
+        }
+        if (const auto usage = qvx::verbHelp(args[1])) {
+            out << *usage;
+            return qvx::kExitDone;
+        }
+        err << qvx::unknownCommandText(args[1]);
+        return qvx::kExitUsage;
     }
-    if (!args.isEmpty() && qvx::isVerb(args.first())) {
+    if (first == QLatin1String("--bash-completion")) {
+        out << qvx::bashCompletionScript();
+        return qvx::kExitDone;
+    }
+    if (qvx::isVerb(first)) {
         QCoreApplication application(argc, argv);
-        const QString verb = args.takeFirst();
+        args.removeFirst();
         qvx::CommandLine cl{args, out, err};
-        return qvx::runVerb(verb, cl);
+        return qvx::runVerb(first, cl);
     }
 
-    qvx::CommandLine cl{args, out, err};
-    const QString home = cl.takeOption(QStringLiteral("home"));
-    return qvx::runGui(argc, argv, home);
+    const qvx::StartArguments start = qvx::parseStartArguments(args);
+    if (!start.error.isEmpty()) {
+        err << start.error << Qt::flush;
+        return qvx::kExitUsage;
+    }
+    return qvx::runGui(argc, argv, start);
 }

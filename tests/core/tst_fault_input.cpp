@@ -140,7 +140,7 @@ private slots:
         QVERIFY(QDir().mkpath(userDir + QStringLiteral("/settings/kept")));
         const Run r = importReports(QStringLiteral("Any"), home.path());
         QVERIFY2(endedCleanly(r), qPrintable(r.output));
-        QCOMPARE(r.exitCode, 2);
+        QCOMPARE(r.exitCode, 3); // the settings database cannot be opened
         QVERIFY2(r.output.contains(QLatin1String("is not a file")), qPrintable(r.output));
         QVERIFY(QFileInfo(userDir + QStringLiteral("/settings/kept")).isDir());
         QVERIFY(!QFileInfo::exists(userDir + QStringLiteral("/Any.prj")));
@@ -154,7 +154,7 @@ private slots:
         QVERIFY(writeBytes(settings, QByteArray("[Main]\r\nLang=english\r\n").repeated(100)));
         const Run r = importReports(QStringLiteral("Any"), home.path());
         QVERIFY2(endedCleanly(r), qPrintable(r.output));
-        QCOMPARE(r.exitCode, 2);
+        QCOMPARE(r.exitCode, 3);
         QVERIFY2(r.output.contains(QLatin1String("cannot be read")), qPrintable(r.output));
         QCOMPARE(readBytes(settings), QByteArray("[Main]\r\nLang=english\r\n").repeated(100));
     }

@@ -207,6 +207,42 @@ private slots:
         QCOMPARE(setFiles().size(), 1);
     }
 
+    // The two verbs through the program: their exit statuses and what --json reports.
+    void verbsReportAndRefuse_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("stability") << QStringList{"stability", "--json"} << 0 << "\"nearestRuns\":1";
+        QTest::newRow("stability of a text column") << QStringList{"stability", "--by", "Settings"} << 2
+                                                    << "Settings is not a numeric result column";
+        QTest::newRow("radius out of range") << QStringList{"stability", "--radius", "3"} << 2 << "Usage:";
+        QTest::newRow("unknown option") << QStringList{"save-set", "--table", "optimization", "--range", "x.set"}
+                                        << 2 << "--range";
+        QTest::newRow("ranges as json")
+            << QStringList{"save-set", "--table", "optimization", "--ranges", "--json", "x.set"} << 0
+            << "\"varying\":2";
+        QTest::newRow("nothing in view")
+            << QStringList{"save-set", "--table", "optimization", "--filter", "Iteration=99", "x.set"} << 1
+            << "No record in view";
+    }
+
+    void verbsReportAndRefuse() {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, says);
+        const QString program = qEnvironmentVariable("QUORVEX_BIN");
+        if (program.isEmpty()) QSKIP("QUORVEX_BIN does not name the program (run through ctest)");
+        addPasses({pass(1, 10, "a=1\tb=0.5\tMode=x"), pass(2, 20, "a=3\tb=0.7\tMode=x")});
+        if (args.last().endsWith(QLatin1String(".set"))) args.last() = QDir(m_home->path()).filePath(args.last());
+        args.insert(1, QStringLiteral("--home"));
+        args.insert(2, m_home->path());
+        args.insert(3, QStringLiteral("--project"));
+        args.insert(4, QStringLiteral("P"));
+        const test::Run r = test::runProgram(program, args);
+        QVERIFY2(r.output.contains(says), qPrintable(r.output));
+        QCOMPARE(r.exitCode, status);
+    }
+
     // A 6 x 6 grid of zeros with a spike of 300 at (2,2) and a 3 x 3 plateau of 100: after Stability...
     // the grid sorted by StabScore shows the plateau's centre first; the summary names the rule.
     void stabilityPutsPlateauFirst() {

@@ -453,22 +453,25 @@ private slots:
 
         // Table exports in every format.
         auto* formats = child<QComboBox>(w, "ComboBox1");
-        for (int i = 0; i < 5; ++i) {
+        QCOMPARE(formats->count(), 6);
+        QCOMPARE(formats->itemText(5),
+                 QStringLiteral("XLSX")); // after TEXT: stored indexes keep their meaning
+        for (int i = 0; i < formats->count(); ++i) {
             formats->setCurrentIndex(i);
             click(w, "Button5");
         }
-        QCOMPARE(iniValue("Reports", "ComboSelected"), QStringLiteral("4"));
+        QCOMPARE(iniValue("Reports", "ComboSelected"), QStringLiteral("5"));
         QStringList data = QDir(app().projectFolder() + "/Data").entryList({"STR_Select_*"});
         QStringList exts;
         for (const QString& f : data)
             exts.append(QFileInfo(f).suffix());
         exts.sort();
-        QCOMPARE(exts, (QStringList{"csv", "htm", "rtf", "txt", "xls"}));
-        QCOMPARE(column("select count(*) from files where Path='\\Data\\'"), QStringList{"5"});
+        QCOMPARE(exts, (QStringList{"csv", "htm", "rtf", "txt", "xls", "xlsx"}));
+        QCOMPARE(column("select count(*) from files where Path='\\Data\\'"), QStringList{"6"});
         m_dialogs->paths.push_back(m_home->path() + "/out/table.dat");
         QDir().mkpath(m_home->path() + "/out");
         click(w, "Button15");
-        QVERIFY(QFileInfo::exists(m_home->path() + "/out/table.txt"));
+        QVERIFY(QFileInfo::exists(m_home->path() + "/out/table.xlsx"));
 
         // Save SET of the first record, and as x.txt -> x.set.
         grid->setCurrentRecord(grid->records().rowOfId(1));

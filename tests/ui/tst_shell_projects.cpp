@@ -1,14 +1,19 @@
 // The projects window and the Open command: listing and checking the user folder's projects,
-// Select, Create and its name box, and taking over a project file from another folder.
+// Select, Create and its name box, and taking over a project file from another folder, also when
+// it is given at start (the command line, a double-click in a file manager) with pages to import.
 
 #include "TestSupport.h"
+#include "VerbProject.h"
 
 #include "core/app/AppState.h"
 #include "core/app/SettingsStore.h"
+#include "core/app/StartArguments.h"
 #include "core/project/ProjectDb.h"
 #include "ui/app/MainForm.h"
 #include "ui/app/MdiChild.h"
+#include "ui/app/StartFiles.h"
 #include "ui/project/ChildProjects.h"
+#include "ui/reports/TMDIChildReports.h"
 
 #include <QAction>
 #include <QFile>
@@ -268,14 +273,19 @@ private slots:
         QCOMPARE(m_dialogs->count(QStringLiteral("message")), 0);
     }
 
+    // The same for a project file given at start (the command line, a double-click in a file manager).
     void openAsksBeforeReplacing_data() {
         QTest::addColumn<bool>("replace");
-        QTest::newRow("refused") << false;
-        QTest::newRow("agreed") << true;
+        QTest::addColumn<bool>("atStart");
+        QTest::newRow("refused") << false << false;
+        QTest::newRow("agreed") << true << false;
+        QTest::newRow("refused, given at start") << false << true;
+        QTest::newRow("agreed, given at start") << true << true;
     }
 
     void openAsksBeforeReplacing() {
         QFETCH(bool, replace);
+        QFETCH(bool, atStart);
         makeProjects({QStringLiteral("ext"), QStringLiteral("mine")});
         const QString inUserDir = app().projectFileFor(QStringLiteral("ext"));
         QTemporaryDir other;
@@ -289,7 +299,14 @@ private slots:
         m_form->show();
         m_dialogs->paths.push_back(outside);
         m_dialogs->answers.push_back(replace ? Dialogs::Answer::Yes : Dialogs::Answer::No);
-        m_form->findChild<QAction*>(QStringLiteral("FileOpen"))->trigger();
+        if (atStart) {
+            StartArguments start;
+            start.projectFile = outside;
+            openStartFiles(m_form.get(), start);
+        } else {
+            m_form->findChild<QAction*>(QStringLiteral("FileOpen"))->trigger();
+        }
+        QCOMPARE(m_dialogs->count(QStringLiteral("openFile")), atStart ? 0 : 1);
         QCOMPARE(m_dialogs->count(QStringLiteral("message")), 1);
         QVERIFY(m_dialogs->calls.last().text.contains(QStringLiteral("ext.prj")));
         QCOMPARE(ReadIniString(outside, QStringLiteral("Main"), QStringLiteral("Marker")),
@@ -320,6 +337,29 @@ private slots:
         QVERIFY(!QFileInfo::exists(app().UserDir + QStringLiteral("junk.prj")));
         QVERIFY(!QFileInfo::exists(app().UserDir + QStringLiteral("x.PRJ")));
         QVERIFY(app().Project.isEmpty());
+    }
+
+    // Pages and folders: the reports window of the current project (opened when it is not) imports
+    // them, as when they are dropped on it.
+    void pagesAreImportedByTheReportsWindow() {
+        test::createProject(QStringLiteral("mine"));
+        QTemporaryDir pages, folder;
+        QVERIFY(test::writeBytes(pages.filePath(QStringLiteral("one.htm")),
+                                 test::page(QStringLiteral("Start One"))));
+        QVERIFY(test::writeBytes(folder.filePath(QStringLiteral("two.htm")),
+                                 test::page(QStringLiteral("Start Two"))));
+
+        m_form = std::make_unique<TMainForm>();
+        m_form->show();
+        StartArguments start;
+        start.imports = {pages.filePath(QStringLiteral("one.htm")), folder.path()};
+        openStartFiles(m_form.get(), start);
+
+        QTRY_COMPARE(test::column(QStringLiteral("select Name from datarep order by Name")),
+                     (QStringList{QStringLiteral("Start One"), QStringLiteral("Start Two")}));
+        const QList<MdiChild*> children = m_form->childWindows();
+        QCOMPARE(children.size(), 1);
+        QVERIFY(qobject_cast<TMDIChildReports*>(children.first()));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "core/optimization/OptimizationImport.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QStringDecoder>
 
 namespace qvx {
@@ -36,7 +37,7 @@ qint64 lastId(const QString& projectFile) {
 } // namespace
 
 int runImportOptimizationVerb(CommandLine& cl) {
-    if (!startVerbWithProject(cl, true)) return 2;
+    if (!startVerbWithProject(cl, true)) return cl.startStatus;
     const ProjectPaths project = ProjectPaths::current();
     OptimizationRunInfo run = OptimizationRunInfo::load(project);
     if (const QString v = cl.takeOption(QStringLiteral("symbol")); !v.isEmpty()) run.symbol = v;
@@ -44,7 +45,7 @@ int runImportOptimizationVerb(CommandLine& cl) {
         run.periodIndex = int(optimizationPeriods().indexOf(v));
         if (run.periodIndex < 0) {
             cl.err << "Unknown period " << v << Qt::endl;
-            return 2;
+            return kExitUsage;
         }
     }
     if (const QString v = cl.takeOption(QStringLiteral("model")); !v.isEmpty())
@@ -55,7 +56,7 @@ int runImportOptimizationVerb(CommandLine& cl) {
             *date = QDate::fromString(v, QStringLiteral("yyyy-MM-dd"));
             if (!date->isValid()) {
                 cl.err << "--" << option << " takes a date YYYY-MM-DD" << Qt::endl;
-                return 2;
+                return kExitUsage;
             }
         }
     }
@@ -65,25 +66,36 @@ int runImportOptimizationVerb(CommandLine& cl) {
     if (const QString v = cl.takeOption(QStringLiteral("comment")); !v.isEmpty()) run.comment = v;
     if (cl.args.size() != 1) {
         cl.err << "Usage: quorvex " << kImportOptimizationUsage << Qt::endl;
-        return 2;
+        return kExitUsage;
     }
     bool ok = false;
     const QString pasted = readPasted(cl.args.first(), ok);
     if (!ok) {
         cl.err << "Cannot read " << cl.args.first() << Qt::endl;
-        return 1;
+        if (cl.json)
+            cl.result.insert(QStringLiteral("error"), QStringLiteral("cannot read ") + cl.args.first());
+        return kExitFailures;
     }
     run.save(project);
     const OptimizationImportResult result = GetData(project, run, pasted, lastId(project.file));
     if (result.dataIncorrect) {
         cl.err << "No data or data incorrect: the first line holds no TAB-separated cells." << Qt::endl;
-        return 1;
+        if (cl.json) cl.result.insert(QStringLiteral("error"), QStringLiteral("no TAB-separated cells"));
+        return kExitFailures;
     }
     cl.out << "lines: " << result.lines << "\nstored: " << result.stored
            << "\nduplicates: " << result.duplicates << "\ncopy: " << result.copyFile << Qt::endl;
     for (const QString& e : result.errors)
         cl.err << "error: " << e << Qt::endl;
-    return result.errors.isEmpty() ? 0 : 1;
+    if (cl.json) {
+        cl.result.insert(QStringLiteral("input"), cl.args.first());
+        cl.result.insert(QStringLiteral("lines"), result.lines);
+        cl.result.insert(QStringLiteral("stored"), result.stored);
+        cl.result.insert(QStringLiteral("duplicates"), result.duplicates);
+        cl.result.insert(QStringLiteral("copyFile"), result.copyFile);
+        cl.result.insert(QStringLiteral("errors"), QJsonArray::fromStringList(result.errors));
+    }
+    return result.errors.isEmpty() ? kExitDone : kExitFailures;
 }
 
 } // namespace qvx

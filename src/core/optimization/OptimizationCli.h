@@ -5,7 +5,8 @@
 namespace qvx {
 
 inline constexpr const char* kImportOptimizationUsage =
-    "import-optimization --project NAME [--home DIR] [--symbol S] [--period M1|M5|M15|M30|H1|H4|Daily]\n"
+    "import-optimization --project NAME [--home DIR] [--json] [--symbol S] [--period "
+    "M1|M5|M15|M30|H1|H4|Daily]\n"
     "      [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--model 0|1|2] [--deposit N] [--name EXPERT] [--comment C] "
     "FILE\n"
     "      imports optimization passes copied from the terminal (tab-separated text; FILE - reads stdin);\n"

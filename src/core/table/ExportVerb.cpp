@@ -10,49 +10,38 @@
 #include "core/table/RecordView.h"
 #include "core/table/TableExport.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace qvx {
 
 const char* const kExportVerbUsage =
-    "export --project NAME --table reports|optimization --format csv|xls|html|rtf|txt "
-    "[--filter COLUMN=EXPRESSION]... [--sort COLUMN[:desc]]... OUT";
-
-namespace {
-
-QStringList takeAll(CommandLine& cl, const QString& name) {
-    QStringList values;
-    for (;;) {
-        const int before = int(cl.args.size());
-        const QString v = cl.takeOption(name);
-        if (int(cl.args.size()) == before) break;
-        values.append(v);
-    }
-    return values;
-}
-
-} // namespace
+    "export --project NAME --table reports|optimization --format csv|xls|xlsx|html|rtf|txt [--home DIR]\n"
+    "      [--filter COLUMN=EXPRESSION]... [--sort COLUMN[:desc]]... [--json] OUT\n"
+    "      writes the rows of the reports or optimization window as a table file; exit status 1 when\n"
+    "      the file could not be written (nothing is left half-written)";
 
 int runExportVerb(CommandLine& cl) {
     const QString tableName = cl.takeOption(QStringLiteral("table"));
     const QString formatName = cl.takeOption(QStringLiteral("format"));
-    const QStringList filters = takeAll(cl, QStringLiteral("filter"));
-    const QStringList sorts = takeAll(cl, QStringLiteral("sort"));
+    const QStringList filters = cl.takeAll(QStringLiteral("filter"));
+    const QStringList sorts = cl.takeAll(QStringLiteral("sort"));
     const auto format = exportFormatFromName(formatName);
     const QString table = tableName == QLatin1String("reports")        ? QStringLiteral("datarep")
                           : tableName == QLatin1String("optimization") ? QStringLiteral("dataopt")
                                                                        : QString();
-    const bool hasProject = cl.args.contains(QStringLiteral("--project")) ||
-                            std::any_of(cl.args.cbegin(), cl.args.cend(), [](const QString& a) {
-                                return a.startsWith(QLatin1String("--project="));
-                            });
-    const qsizetype positional = std::count_if(cl.args.cbegin(), cl.args.cend(), [](const QString& a) {
-        return !a.startsWith(QLatin1String("--"));
-    });
-    // OUT is what is left once the options and their values are taken.
-    if (!hasProject || table.isEmpty() || !format || positional < 1) {
-        cl.err << "Usage: quorvex " << kExportVerbUsage << Qt::endl;
-        return 2;
+    QString fault;
+    if (table.isEmpty())
+        fault = tableName.isEmpty()
+                    ? QStringLiteral("--table reports|optimization is required.")
+                    : QStringLiteral("Unknown table %1: reports or optimization.").arg(tableName);
+    else if (!format)
+        fault = formatName.isEmpty() ? QStringLiteral("--format is required.")
+                                     : QStringLiteral("Unknown format %1.").arg(formatName);
+    if (!fault.isEmpty()) {
+        cl.err << fault << "\nUsage: quorvex " << kExportVerbUsage << Qt::endl;
+        return kExitUsage;
     }
     QStringList dbErrors;
     const DbErrorHandler previous =
@@ -62,12 +51,21 @@ int runExportVerb(CommandLine& cl) {
         ~Restore() { setDbErrorHandler(std::move(h)); }
     } restore{previous};
 
-    if (!startVerbWithProject(cl, false)) return 1;
-    if (cl.args.size() != 1) {
-        cl.err << "Usage: quorvex " << kExportVerbUsage << Qt::endl;
-        return 2;
+    // OUT is what is left once the options and their values are taken; checked before start-up
+    // writes anything.
+    CommandLine probe{cl.args, cl.out, cl.err};
+    probe.takeOption(QStringLiteral("home"));
+    probe.takeOption(QStringLiteral("project"));
+    if (probe.args.size() != 1) {
+        cl.err << (probe.args.isEmpty() ? "OUT, the file to write, is missing." : "Give one file to write.")
+               << "\nUsage: quorvex " << kExportVerbUsage << Qt::endl;
+        return kExitUsage;
     }
+    if (!startVerbWithProject(cl, false)) return cl.startStatus;
     const QString out = cl.args.first();
+    cl.result.insert(QStringLiteral("table"), tableName);
+    cl.result.insert(QStringLiteral("format"), exportExtension(*format).mid(1));
+    cl.result.insert(QStringLiteral("output"), QFileInfo(out).absoluteFilePath());
     const ProjectPaths paths = ProjectPaths::current();
 
     const bool reports = table == QLatin1String("datarep");
@@ -79,7 +77,8 @@ int runExportVerb(CommandLine& cl) {
     RecordSet records;
     if (!records.open({paths.file, table, browserStatement(table, fields, allColumns), true})) {
         cl.err << "Could not read the records: " << dbErrors.join(QLatin1Char('\n')) << Qt::endl;
-        return 1;
+        cl.result.insert(QStringLiteral("error"), dbErrors.join(QLatin1Char('\n')));
+        return kExitDatabase;
     }
 
     RecordView view(&records);
@@ -88,11 +87,11 @@ int runExportVerb(CommandLine& cl) {
         const QString column = eq > 0 ? f.left(eq) : QString();
         if (column.isEmpty() || records.columnIndex(column) < 0) {
             cl.err << "Unknown filter column in: " << f << Qt::endl;
-            return 2;
+            return kExitUsage;
         }
         if (!view.setFilter(column, f.mid(eq + 1))) {
             cl.err << "Invalid filter expression for " << column << ": " << f.mid(eq + 1) << Qt::endl;
-            return 2;
+            return kExitUsage;
         }
     }
     QList<SortKey> keys;
@@ -104,7 +103,7 @@ int runExportVerb(CommandLine& cl) {
             k = {s.left(s.size() - 4), false};
         if (records.columnIndex(k.column) < 0) {
             cl.err << "Unknown sort column: " << k.column << Qt::endl;
-            return 2;
+            return kExitUsage;
         }
         keys.append(k);
     }
@@ -119,10 +118,15 @@ int runExportVerb(CommandLine& cl) {
     QString error;
     if (!exportToFile(*format, exportTable, out, &error)) {
         cl.err << "Could not write " << out << ": " << error << Qt::endl;
-        return 1;
+        cl.result.insert(QStringLiteral("error"), error);
+        cl.result.insert(QStringLiteral("written"), false);
+        return kExitFailures;
     }
     cl.out << view.count() << " rows written to " << out << Qt::endl;
-    return 0;
+    cl.result.insert(QStringLiteral("written"), true);
+    cl.result.insert(QStringLiteral("rows"), view.count());
+    cl.result.insert(QStringLiteral("columns"), int(columns.size()));
+    return kExitDone;
 }
 
 } // namespace qvx

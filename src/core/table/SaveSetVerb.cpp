@@ -5,43 +5,48 @@
 #include "core/table/SetFiles.h"
 #include "core/table/VerbTable.h"
 
+#include <QFileInfo>
+#include <QJsonArray>
+
 namespace qvx {
 
 const char* const kSaveSetVerbUsage =
-    "save-set --project NAME --table reports|optimization [--filter COLUMN=EXPRESSION]... [--ranges] OUT.set";
+    "save-set --project NAME --table reports|optimization [--home DIR] [--filter COLUMN=EXPRESSION]...\n"
+    "      [--ranges] [--json] OUT.set\n"
+    "      writes the .set file of the first record in view; with --ranges the optimization preset over\n"
+    "      the marked records (else the records in view), as the windows' Save ranges SET writes it";
 
 int runSaveSetVerb(CommandLine& cl) {
-    const QString table = verbTableName(cl.takeOption(QStringLiteral("table")));
-    QStringList filters;
-    for (QString f = cl.takeOption(QStringLiteral("filter")); !f.isEmpty();
-         f = cl.takeOption(QStringLiteral("filter")))
-        filters.append(f);
+    const QString tableName = cl.takeOption(QStringLiteral("table"));
+    const QString table = verbTableName(tableName);
+    const QStringList filters = cl.takeAll(QStringLiteral("filter"));
     const bool ranges = cl.takeFlag(QStringLiteral("ranges"));
-    if (table.isEmpty()) {
-        cl.err << "Usage: quorvex " << kSaveSetVerbUsage << Qt::endl;
-        return 2;
+    // OUT is what is left once the options are taken; checked before start-up writes anything.
+    CommandLine probe{cl.args, cl.out, cl.err};
+    probe.takeOption(QStringLiteral("home"));
+    probe.takeOption(QStringLiteral("project"));
+    if (table.isEmpty() || probe.args.size() != 1) {
+        cl.err << (table.isEmpty() ? "--table reports|optimization is required." : "Give one file to write.")
+               << "\nUsage: quorvex " << kSaveSetVerbUsage << Qt::endl;
+        return kExitUsage;
     }
-    if (!startVerbWithProject(cl, false)) return 1;
-    if (cl.args.size() != 1 || cl.args.first().startsWith(QLatin1String("--"))) {
-        cl.err << "Usage: quorvex " << kSaveSetVerbUsage << Qt::endl;
-        return 2;
-    }
+    if (!startVerbWithProject(cl, false)) return cl.startStatus;
     const QString out = cl.args.first();
+    cl.result.insert(QStringLiteral("table"), tableName);
+    cl.result.insert(QStringLiteral("output"), QFileInfo(out).absoluteFilePath());
+    cl.result.insert(QStringLiteral("ranges"), ranges);
     VerbTable t;
     if (const int status = t.open(table, filters, cl.err)) return status;
-    if (t.view.count() == 0 && !ranges) {
+    const RangeRecords chosen =
+        rangeRecords(t.records, t.view.rows(), t.view.count() ? t.view.recordAt(0) : -1);
+    if (t.view.count() == 0 && (!ranges || chosen.records.empty())) {
         cl.err << "No record in view: nothing written." << Qt::endl;
-        return 1;
+        cl.result.insert(QStringLiteral("written"), false);
+        return kExitFailures;
     }
     QByteArray bytes;
     RangeSet set;
     if (ranges) {
-        const RangeRecords chosen =
-            rangeRecords(t.records, t.view.rows(), t.view.count() ? t.view.recordAt(0) : -1);
-        if (chosen.records.empty()) {
-            cl.err << "No record in view: nothing written." << Qt::endl;
-            return 1;
-        }
         set = buildRangeSet(t.records, chosen);
         bytes = set.bytes();
     } else {
@@ -51,11 +56,19 @@ int runSaveSetVerb(CommandLine& cl) {
     }
     if (!writeFileWhole(out, bytes)) {
         cl.err << "Could not write " << out << Qt::endl;
-        return 1;
+        cl.result.insert(QStringLiteral("written"), false);
+        return kExitFailures;
     }
+    cl.result.insert(QStringLiteral("written"), true);
     cl.out << "Written: " << out << Qt::endl;
-    if (ranges) cl.out << rangeSummary(set) << Qt::endl;
-    return 0;
+    if (ranges) {
+        cl.out << rangeSummary(set) << Qt::endl;
+        cl.result.insert(QStringLiteral("records"), int(chosen.records.size()));
+        cl.result.insert(QStringLiteral("varying"), set.varying());
+        cl.result.insert(QStringLiteral("passes"), set.passes());
+        cl.result.insert(QStringLiteral("otherInputs"), QJsonArray::fromStringList(set.otherInputs));
+    }
+    return kExitDone;
 }
 
 } // namespace qvx

@@ -2,12 +2,15 @@
 
 #include "core/table/RecordSet.h"
 #include "core/table/XlsWriter.h"
+#include "core/table/XlsxWriter.h"
 
 #include <QSaveFile>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <numeric>
 
 #include <unistd.h>
 
@@ -180,9 +183,11 @@ QString rtfText(const QString& s) {
     return out;
 }
 
-bool writeRtf(const ExportTable& t, TextSink& out) {
-    out << QLatin1StringView(
-        "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs18\r\n");
+// Word processors take at most 63 columns in a table: a wider grid continues in further tables,
+// one after the other, each starting with the key column.
+constexpr int kRtfMaxColumns = 63;
+
+void writeRtfTable(const ExportTable& t, TextSink& out) {
     QString rowStart = QStringLiteral("\\trowd\\trgaph60");
     for (int c = 0; c < t.columnCount(); ++c)
         rowStart +=
@@ -199,6 +204,16 @@ bool writeRtf(const ExportTable& t, TextSink& out) {
             out << QLatin1StringView("\\pard\\intbl ") << rtfText(t.text(r, c))
                 << QLatin1StringView("\\cell ");
         out << QLatin1StringView("\\row\r\n");
+    }
+}
+
+bool writeRtf(const ExportTable& t, TextSink& out) {
+    out << QLatin1StringView(
+        "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs18\r\n");
+    const std::vector<std::vector<int>> groups = columnGroups(t, kRtfMaxColumns);
+    for (size_t g = 0; g < groups.size(); ++g) {
+        if (g) out << QLatin1StringView("\\pard\\par\r\n"); // tables that touch would merge
+        writeRtfTable(ExportColumns(t, groups[g]), out);
     }
     out << QLatin1StringView("}\r\n");
     return out.flush();
@@ -218,6 +233,8 @@ QString exportExtension(ExportFormat format) {
         return QStringLiteral(".rtf");
     case ExportFormat::Text:
         return QStringLiteral(".txt");
+    case ExportFormat::Xlsx:
+        return QStringLiteral(".xlsx");
     }
     return QString();
 }
@@ -229,7 +246,40 @@ std::optional<ExportFormat> exportFormatFromName(const QString& name) {
     if (n == QLatin1String("html") || n == QLatin1String("htm")) return ExportFormat::Html;
     if (n == QLatin1String("rtf")) return ExportFormat::Rtf;
     if (n == QLatin1String("txt") || n == QLatin1String("text")) return ExportFormat::Text;
+    if (n == QLatin1String("xlsx")) return ExportFormat::Xlsx;
     return std::nullopt;
+}
+
+std::vector<std::vector<int>> columnGroups(const ExportTable& table, int width) {
+    const int columns = table.columnCount();
+    std::vector<int> all(static_cast<size_t>(columns));
+    std::iota(all.begin(), all.end(), 0);
+    if (columns <= width) return {all};
+    int key = 0;
+    for (int c = 0; c < columns; ++c) {
+        if (table.title(c).compare(QLatin1String("id"), Qt::CaseInsensitive) == 0) {
+            key = c;
+            break;
+        }
+    }
+    std::vector<int> others;
+    for (int c = 0; c < columns; ++c)
+        if (c != key) others.push_back(c);
+    // The first group keeps the grid's order when the key is among its columns.
+    std::vector<std::vector<int>> groups;
+    if (key < width) {
+        groups.emplace_back(all.begin(), all.begin() + width);
+    } else {
+        groups.push_back({key});
+        groups.back().insert(groups.back().end(), others.begin(), others.begin() + (width - 1));
+    }
+    for (size_t next = size_t(width - 1); next < others.size(); next += size_t(width - 1)) {
+        groups.push_back({key});
+        const size_t end = std::min(others.size(), next + size_t(width - 1));
+        groups.back().insert(groups.back().end(), others.begin() + qsizetype(next),
+                             others.begin() + qsizetype(end));
+    }
+    return groups;
 }
 
 RecordSetExportTable::RecordSetExportTable(const RecordSet& records, std::vector<int> rows,
@@ -302,6 +352,9 @@ bool writeExport(ExportFormat format, const ExportTable& table, QIODevice& out, 
         ok = writeCompoundFile(out, workbook);
         break;
     }
+    case ExportFormat::Xlsx:
+        ok = writeXlsx(table, out, error);
+        break;
     }
     if (!ok && error && error->isEmpty()) *error = out.errorString();
     return ok;

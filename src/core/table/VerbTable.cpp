@@ -1,5 +1,6 @@
 #include "core/table/VerbTable.h"
 
+#include "core/app/CommandLine.h"
 #include "core/app/DbErrors.h"
 #include "core/app/SettingsStore.h"
 #include "core/project/ProjectDb.h"
@@ -29,7 +30,7 @@ int VerbTable::open(const QString& table, const QStringList& filters, QTextStrea
     setDbErrorHandler(previous);
     if (!opened) {
         err << "Could not read the records: " << dbErrors.join(QLatin1Char('\n')) << Qt::endl;
-        return 1;
+        return kExitDatabase;
     }
     view.setRecordSet(&records);
     for (const QString& f : filters) {
@@ -37,11 +38,11 @@ int VerbTable::open(const QString& table, const QStringList& filters, QTextStrea
         const QString column = eq > 0 ? f.left(eq) : QString();
         if (column.isEmpty() || records.columnIndex(column) < 0) {
             err << "Unknown filter column in: " << f << Qt::endl;
-            return 2;
+            return kExitUsage;
         }
         if (!view.setFilter(column, f.mid(eq + 1))) {
             err << "Invalid filter expression for " << column << ": " << f.mid(eq + 1) << Qt::endl;
-            return 2;
+            return kExitUsage;
         }
     }
     view.refresh();

@@ -20,8 +20,8 @@ struct VerbTable {
     VerbTable(const VerbTable&) = delete;
     VerbTable& operator=(const VerbTable&) = delete;
 
-    // Loads `table` of the current project. 0 when loaded, else the exit status (1: the database
-    // could not be read, 2: a filter names an unknown column or does not parse), the reason in `err`.
+    // Loads `table` of the current project. 0 when loaded, else the exit status (the database could
+    // not be read, or a filter names an unknown column or does not parse), the reason in `err`.
     int open(const QString& table, const QStringList& filters, QTextStream& err);
 };
 

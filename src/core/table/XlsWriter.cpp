@@ -142,14 +142,57 @@ void number(Records& r, int row, int col, double v) {
 
 } // namespace
 
-QByteArray buildXlsWorkbookStream(const ExportTable& table, QString* error) {
+namespace {
+
+// One worksheet: the title row, then rows first..last-1 of the table.
+QByteArray sheetStream(const ExportTable& table, int first, int last, bool selected) {
     const int columns = table.columnCount();
-    if (columns > kMaxColumns) {
-        if (error) *error = QStringLiteral("An XLS sheet holds at most %1 columns.").arg(kMaxColumns);
+    Records w;
+    bof(w, 0x0010);
+    w.begin(0x0200); // dimensions
+    w.u32(0);
+    w.u32(quint32(last - first + 1));
+    w.u16(0);
+    w.u16(quint16(columns));
+    w.u16(0);
+    w.end();
+    w.begin(0x023E); // sheet window
+    w.u16(selected ? 0x06B6 : 0x06B4);
+    w.u16(0);
+    w.u16(0);
+    w.u32(64);
+    w.u16(0);
+    w.u16(0);
+    w.u32(0);
+    w.end();
+    for (int c = 0; c < columns; ++c)
+        label(w, 0, c, kTitleXf, table.title(c));
+    for (int r = first; r < last; ++r) {
+        const int row = r - first + 1;
+        for (int c = 0; c < columns; ++c) {
+            double v = 0;
+            if (table.number(r, c, v))
+                number(w, row, c, v);
+            else {
+                const QString text = table.text(r, c);
+                if (!text.isEmpty()) label(w, row, c, kCellXf, text);
+            }
+        }
+    }
+    eof(w);
+    return std::move(w.bytes);
+}
+
+} // namespace
+
+QByteArray buildXlsWorkbookStream(const ExportTable& table, QString* error) {
+    const int dataRowsPerSheet = kRowsPerSheet - 1;
+    const int rowParts = std::max(1, (table.rowCount() + dataRowsPerSheet - 1) / dataRowsPerSheet);
+    const std::vector<std::vector<int>> columnParts = columnGroups(table, kMaxColumns);
+    if (qint64(rowParts) * qint64(columnParts.size()) > 0xFFFF) {
+        if (error) *error = QStringLiteral("The table needs more sheets than an XLS workbook holds.");
         return {};
     }
-    const int dataRowsPerSheet = kRowsPerSheet - 1;
-    const int sheets = std::max(1, (table.rowCount() + dataRowsPerSheet - 1) / dataRowsPerSheet);
 
     Records g;
     bof(g, 0x0005);
@@ -180,46 +223,18 @@ QByteArray buildXlsWorkbookStream(const ExportTable& table, QString* error) {
     g.u8(0xFF);
     g.end();
 
-    // Sheet records first, so that their offsets are known for the sheet directory.
+    // Sheet records first, so that their offsets are known for the sheet directory. Rows past a
+    // sheet continue on the next ones; a table wider than a sheet continues on further sheets of
+    // the same rows, each starting with the key column.
     std::vector<QByteArray> sheetStreams;
-    for (int s = 0; s < sheets; ++s) {
-        Records w;
-        const int first = s * dataRowsPerSheet;
+    for (int part = 0; part < rowParts; ++part) {
+        const int first = part * dataRowsPerSheet;
         const int last = std::min(table.rowCount(), first + dataRowsPerSheet);
-        bof(w, 0x0010);
-        w.begin(0x0200); // dimensions
-        w.u32(0);
-        w.u32(quint32(last - first + 1));
-        w.u16(0);
-        w.u16(quint16(columns));
-        w.u16(0);
-        w.end();
-        w.begin(0x023E); // sheet window
-        w.u16(s == 0 ? 0x06B6 : 0x06B4);
-        w.u16(0);
-        w.u16(0);
-        w.u32(64);
-        w.u16(0);
-        w.u16(0);
-        w.u32(0);
-        w.end();
-        for (int c = 0; c < columns; ++c)
-            label(w, 0, c, kTitleXf, table.title(c));
-        for (int r = first; r < last; ++r) {
-            const int row = r - first + 1;
-            for (int c = 0; c < columns; ++c) {
-                double v = 0;
-                if (table.number(r, c, v))
-                    number(w, row, c, v);
-                else {
-                    const QString text = table.text(r, c);
-                    if (!text.isEmpty()) label(w, row, c, kCellXf, text);
-                }
-            }
-        }
-        eof(w);
-        sheetStreams.push_back(std::move(w.bytes));
+        for (const std::vector<int>& columns : columnParts)
+            sheetStreams.push_back(
+                sheetStream(ExportColumns(table, columns), first, last, sheetStreams.empty()));
     }
+    const int sheets = int(sheetStreams.size());
 
     // Directory entries: their size is fixed, so the offsets can be computed before writing.
     std::vector<QString> names;

@@ -1,7 +1,8 @@
 #pragma once
 // A BIFF8 workbook (the .xls format) inside its compound file: texts as strings, numbers as
-// numbers. A sheet holds at most 65,536 rows, so longer tables continue on further sheets, each
-// starting with the title row.
+// numbers. A sheet holds at most 65,536 rows and 256 columns: longer tables continue on further
+// sheets, each starting with the title row, and wider ones on further sheets of the same rows, each
+// starting with the key column.
 
 #include <QByteArray>
 #include <QString>

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QStringList>
-
 namespace qvx {
 
-// Runs start-up and the main window; returns the exit status.
-int runGui(int argc, char** argv, const QString& homeDir);
+struct StartArguments;
+
+// Runs start-up and the main window, then opens what the command line named (a project file, or
+// pages and folders the reports window imports); returns the exit status.
+int runGui(int argc, char** argv, const StartArguments& start);
 
 } // namespace qvx

@@ -499,10 +499,14 @@ bool DataGrid::restoreLayout(const QString& file, const QString& section) {
 }
 
 bool DataGrid::exportTo(ExportFormat format, const QString& path, QString* error) const {
-    std::vector<int> columns;
-    for (int c : visibleColumnsInOrder())
-        if (!m_model->records().column(c).isBlob) columns.push_back(c);
+    std::vector<int> columns, widths;
+    for (int c : visibleColumnsInOrder()) {
+        if (m_model->records().column(c).isBlob) continue;
+        columns.push_back(c);
+        widths.push_back(m_table->columnWidth(c));
+    }
     RecordSetExportTable table(m_model->records(), m_model->view().rows(), columns);
+    table.setColumnWidths(std::move(widths));
     return exportToFile(format, table, path, error);
 }
 

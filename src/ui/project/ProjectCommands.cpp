@@ -35,15 +35,20 @@ void OpenProjectFile(TMainForm* mainForm) {
     const QString picked =
         dialogs().openFile(mainForm, caption, start, QStringLiteral("Project Files (*.prj)"));
     if (picked.isEmpty()) return;
+    WriteIniString(s.SettingsFile, folders, lastBase, QFileInfo(picked).absolutePath() + QLatin1Char('/'));
+    OpenProjectFromPath(mainForm, picked);
+}
+
+bool OpenProjectFromPath(TMainForm* mainForm, const QString& picked) {
+    AppState& s = app();
     const QFileInfo source(picked);
-    WriteIniString(s.SettingsFile, folders, lastBase, source.absolutePath() + QLatin1Char('/'));
-    if (!source.isFile() || source.suffix() != QStringLiteral("prj")) return;
+    if (!source.isFile() || source.suffix() != QLatin1String("prj")) return false;
 
     // Nothing is copied or replaced unless the file really is a database.
     QString error;
     if (!isProjectDatabase(picked, &error)) {
         reportDbError(error);
-        return;
+        return false;
     }
     const QString target = s.UserDir + source.fileName();
     if (QFileInfo::exists(target) && !isSameFile(picked, target)) {
@@ -51,11 +56,11 @@ void OpenProjectFile(TMainForm* mainForm) {
         const QString question = LangPack::current()
                                      .text(TMDIChildProjects::texts(), "Projects.MsgReplace")
                                      .arg(QDir::toNativeSeparators(target));
-        if (!dialogs().askYesNo(mainForm, MessageText("headerapp"), question)) return;
+        if (!dialogs().askYesNo(mainForm, MessageText("headerapp"), question)) return false;
     }
     if (!copyProjectFile(picked, target, &error)) {
         dialogs().message(mainForm, MessageText("headerapp"), error, Dialogs::Icon::Warning);
-        return;
+        return false;
     }
 
     const QString fileName = source.fileName();
@@ -67,6 +72,7 @@ void OpenProjectFile(TMainForm* mainForm) {
     WriteIniString(s.SettingsFile, main, QStringLiteral("Project"), QString());
     WriteIniString(s.SettingsFile, main, QStringLiteral("ProjectFile"), QString());
     if (mainForm) mainForm->updateCaption();
+    return true;
 }
 
 } // namespace qvx

@@ -1,6 +1,8 @@
 #pragma once
 // Making a project current from the GUI.
 
+#include <QString>
+
 namespace qvx {
 
 class TMainForm;
@@ -12,5 +14,8 @@ void OpenCurrentProject(MdiChild* keep = nullptr);
 // The Open command: takes a project file from anywhere into the user folder and opens it. Asks
 // before replacing a different file of the same name in the user folder.
 void OpenProjectFile(TMainForm* mainForm);
+// The same for a file already chosen (a project file given on the command line); false when it
+// was not opened (not a project, the user kept the file it would replace, a copy failed).
+bool OpenProjectFromPath(TMainForm* mainForm, const QString& file);
 
 } // namespace qvx

@@ -199,7 +199,7 @@ void BrowserWindow::buildLayout() {
     m_formats = new QComboBox;
     m_formats->setObjectName(c.formats);
     m_formats->addItems({QStringLiteral("CSV"), QStringLiteral("XLS"), QStringLiteral("HTML"),
-                         QStringLiteral("RTF"), QStringLiteral("TEXT")});
+                         QStringLiteral("RTF"), QStringLiteral("TEXT"), QStringLiteral("XLSX")});
     m_formats->setMinimumWidth(kCommandWidth);
     m_formats->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     row->addWidget(m_formats);
@@ -678,7 +678,7 @@ void BrowserWindow::clearFilter() {
 // --- Exports -------------------------------------------------------------------------------------
 
 bool BrowserWindow::SaveCsv(const QString& name) {
-    if (m_state.format < 0 || m_state.format > int(ExportFormat::Text)) return false;
+    if (m_state.format < 0 || m_state.format >= kExportFormatCount) return false;
     const auto format = ExportFormat(m_state.format);
     const QString path = name + exportExtension(format);
     QString error;

@@ -1,0 +1,13 @@
+#pragma once
+// What the command line (or a double-click in a file manager) gives the program to start on.
+
+namespace qvx {
+
+class TMainForm;
+struct StartArguments;
+
+// Opens the project file as File/Open does, then has the reports window of the current project
+// import the pages and folders, as when they are dropped on it.
+void openStartFiles(TMainForm* mainForm, const StartArguments& start);
+
+} // namespace qvx
