@@ -148,6 +148,8 @@ protected:
 
 private:
     void titleClicked(int logical);
+    void fitColumn(int logical, int rows);
+    void fitPendingColumns();
     void refreshKeepingCurrent();
     void onCurrentChanged();
     void findDialog();
@@ -163,6 +165,11 @@ private:
     bool m_detailOpen = false;
     QString m_lastFind;
     std::map<EditCommand, std::function<void()>> m_editHandlers;
+    static constexpr int kFitRows = 20;
+    // Columns with no width of their own yet (fitted while there were no rows, or not in the
+    // restored layout): fitted to the rows in view when rows come.
+    QSet<QString> m_fitPending;
+    bool m_sizing = false; // the grid itself resizes a column
 };
 
 } // namespace qvx
