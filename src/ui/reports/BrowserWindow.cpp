@@ -65,7 +65,7 @@ QWidget* commandRow(const QString& name, int height, QHBoxLayout*& layout) {
 }
 
 void showWriteFailure(QWidget* parent, const QString& path, const QString& why = QString()) {
-    QString text = QStringLiteral("The file %1 could not be written.").arg(QDir::toNativeSeparators(path));
+    QString text = MessageText("msgfilenotwritten").arg(QDir::toNativeSeparators(path));
     if (!why.isEmpty()) text += QLatin1Char('\n') + why;
     dialogs().message(parent, MessageText("headerapp"), text, Dialogs::Icon::Warning);
 }
@@ -305,6 +305,7 @@ void BrowserWindow::FormChangeLanguage() {
             l->setText(value);
     }
     setGroupCaption();
+    m_grid->applyTexts();
 }
 
 void BrowserWindow::setGroupCaption() {
