@@ -41,6 +41,7 @@ struct ParsedReport {
     int labelsMissing = 0;  // of them, those whose label does not occur in the page
     bool chartLineFound = false;
     QByteArray encoding; // what the page was decoded with
+    QString language;    // the terminal language whose labels the page holds most ("English", ...)
     QString problem;     // why the page is not a report or could not be read
 
     bool found() const { return kind == ReportPageKind::Report; }
@@ -57,6 +58,9 @@ public:
 
     ParsedReport parseFile(const QString& path) const;
     ParsedReport parsePage(const ReportPageText& page) const;
+    // parsePage; a page whose encoding was guessed is tried in each fallback code page and left
+    // decoded with the one whose parse finds the most labels.
+    ParsedReport parseGuessingEncoding(ReportPageText& page) const;
 
     const QList<TFieldMask>& masks() const { return m_masks; }
     const QString& keyword() const { return m_keyword; }
