@@ -17,6 +17,7 @@ namespace {
 const QString kSettingsField = QStringLiteral("Settings");
 const QString kNameField = QStringLiteral("Name");
 const QString kServerField = QStringLiteral("Server");
+const QString kOptimizationHeading = QStringLiteral("Optimization Report");
 
 // Every text that is the whole content of an element (right after a ">", right before a "<"), with
 // the places it occurs, built in one pass so that a label lookup does not scan the page again.
@@ -262,7 +263,7 @@ ReportParser ReportParser::fromSettings(const QString& settingsFile) {
                                       QLatin1String(kReportKeywordDefault)));
 }
 
-ParsedReport ReportParser::parseFile(const QString& path) const {
+ParsedReport ReportParser::parseFile(const QString& path, bool optimizationHead) const {
     ReportPageText page;
     QString error;
     if (!readReportPage(path, page, error)) {
@@ -271,12 +272,15 @@ ParsedReport ReportParser::parseFile(const QString& path) const {
         result.problem = error;
         return result;
     }
-    return parseGuessingEncoding(page);
+    return parseGuessingEncoding(page, optimizationHead);
 }
 
-ParsedReport ReportParser::parseGuessingEncoding(ReportPageText& page) const {
-    ParsedReport best = parsePage(page);
-    if (!page.encodingGuessed || !best.found() || best.labelsMissing == 0) return best;
+ParsedReport ReportParser::parseGuessingEncoding(ReportPageText& page, bool optimizationHead) const {
+    ParsedReport best = parsePage(page, optimizationHead);
+    const auto parsed = [](const ParsedReport& r) {
+        return r.kind == ReportPageKind::Report || r.kind == ReportPageKind::OptimizationReport;
+    };
+    if (!page.encodingGuessed || !parsed(best) || best.labelsMissing == 0) return best;
     // A page that names no charset is in the code page of its terminal's language: the one under
     // which the most labels are found (windows-1251 on a tie, as before other languages were read).
     const QByteArray first = page.encoding;
@@ -285,8 +289,8 @@ ParsedReport ReportParser::parseGuessingEncoding(ReportPageText& page) const {
         if (encoding == first) continue;
         page.encoding = encoding;
         page.text = decodePage(page.bytes, encoding);
-        ParsedReport candidate = parsePage(page);
-        if (candidate.found() && candidate.labelsMissing < best.labelsMissing) {
+        ParsedReport candidate = parsePage(page, optimizationHead);
+        if (candidate.kind == best.kind && candidate.labelsMissing < best.labelsMissing) {
             best = std::move(candidate);
             bestText = page.text;
             if (best.labelsMissing == 0) break;
@@ -297,7 +301,7 @@ ParsedReport ReportParser::parseGuessingEncoding(ReportPageText& page) const {
     return best;
 }
 
-ParsedReport ReportParser::parsePage(const ReportPageText& page) const {
+ParsedReport ReportParser::parsePage(const ReportPageText& page, bool optimizationHead) const {
     ParsedReport result;
     result.encoding = page.encoding;
     const QString& text = page.text;
@@ -333,19 +337,25 @@ ParsedReport ReportParser::parsePage(const ReportPageText& page) const {
     bodyText.remove(QLatin1Char('\n'));
     const PageBody body(std::move(bodyText));
 
-    if (body.elements.find(u"Optimization Report", 0) >= 0 &&
-        body.elements.find(u"Strategy Tester Report", 0) < 0) {
+    const bool optimization = body.elements.find(kOptimizationHeading, 0) >= 0 &&
+                              body.elements.find(u"Strategy Tester Report", 0) < 0;
+    if (optimization) {
         result.kind = ReportPageKind::OptimizationReport;
         result.problem = QStringLiteral("optimization report");
-        return result;
+        if (!optimizationHead) return result;
+    } else {
+        result.kind = ReportPageKind::Report;
     }
 
-    result.kind = ReportPageKind::Report;
+    // An optimization page names its expert under its own heading; every other label is found
+    // as on a single-test page.
+    static const QStringList optimizationName = {kOptimizationHeading + QLatin1Char('<')};
     result.fields.reserve(m_masks.size() + 64);
     QString rememberedName;
     for (const TFieldMask& mask : m_masks) {
         const bool isServer = mask.Field == kServerField;
-        const qsizetype p = isServer ? findName(body, rememberedName) : findField(body, mask.Masks);
+        const QStringList& masks = optimization && mask.Field == kNameField ? optimizationName : mask.Masks;
+        const qsizetype p = isServer ? findName(body, rememberedName) : findField(body, masks);
         ++result.labelsTotal;
         if (p < 0) ++result.labelsMissing;
 
