@@ -48,7 +48,8 @@ QByteArray optimizationPage(const QString& rows, bool end = true) {
         "<div style=\"font: 10pt Times New Roman\"><b>Demo (Build 1441)</b></div><br>\r\n"
         "<table width=820 cellspacing=1 cellpadding=3 border=0>\r\n"
         "<tr align=left><td colspan=2>Symbol</td><td colspan=4>GBPUSD (Pound)</td></tr>\r\n"
-        "<tr align=left><td colspan=2>Period</td><td colspan=4>1 Hour (H1)  2024.01.02 00:00 - 2024.03.01 23:00    "
+        "<tr align=left><td colspan=2>Period</td><td colspan=4>1 Hour (H1)  2024.01.02 00:00 - 2024.03.01 "
+        "23:00    "
         "(2024.01.01 - 2024.03.02)</td></tr>\r\n"
         "<tr align=left><td colspan=2>Model</td><td colspan=4>Control points (a quick method)</td></tr>\r\n"
         "<tr align=left><td colspan=2>Initial deposit</td><td colspan=4>3000.00</td></tr>\r\n"
@@ -115,7 +116,8 @@ private slots:
         QCOMPARE(o.passes, 92);
         QCOMPARE(o.stored, 92);
         QVERIFY(!o.incomplete);
-        QVERIFY2(first.summary().startsWith("Optimization pages: 1, passes stored: 92\n"), qPrintable(first.summary()));
+        QVERIFY2(first.summary().startsWith("Optimization pages: 1, passes stored: 92\n"),
+                 qPrintable(first.summary()));
 
         QCOMPARE(count("select count(*) from dataopt"), 92);
         // The deposit column is numeric: "920.00" reads back as 920.0.
@@ -124,15 +126,17 @@ private slots:
         QCOMPARE(runs.size(), 1);
         QCOMPARE(runs.first(), QStringList({"reverse-4w", "USDJPY", "Daily", "2018-08-21", "2021-08-21",
                                             "Every tick", "920.0"}));
-        const QList<QStringList> pass1 = query(
-            "select Iteration, TotalProfit, Trades, ProfitFactor, ExpectedPayoff, MaxDrawdown, MaxDrawdownPerc, "
-            "Settings, Var_window_open, Var_DecreaseFactor from dataopt where Iteration='1'");
+        const QList<QStringList> pass1 =
+            query("select Iteration, TotalProfit, Trades, ProfitFactor, ExpectedPayoff, MaxDrawdown, "
+                  "MaxDrawdownPerc, "
+                  "Settings, Var_window_open, Var_DecreaseFactor from dataopt where Iteration='1'");
         QCOMPARE(pass1.size(), 1);
-        QCOMPARE(pass1.first(),
-                 QStringList({"1", "77.1", "12", "2.76", "6.43", "76.27", "7.34",
-                              "window_open=25\r\nwindow_close=30\r\nIncreaseFactor=0.5\r\nMaximumRisk=0.02\r\n"
-                              "DecreaseFactor=0.25\r\n",
-                              "25.0", "0.25"}));
+        QCOMPARE(
+            pass1.first(),
+            QStringList({"1", "77.1", "12", "2.76", "6.43", "76.27", "7.34",
+                         "window_open=25\r\nwindow_close=30\r\nIncreaseFactor=0.5\r\nMaximumRisk=0.02\r\n"
+                         "DecreaseFactor=0.25\r\n",
+                         "25.0", "0.25"}));
         const QList<QStringList> pass92 =
             query("select TotalProfit, MaxDrawdownPerc, Var_window_close from dataopt where Iteration='92'");
         QCOMPARE(pass92.value(0), QStringList({"92.38", "6.66", "5.0"}));
@@ -177,8 +181,8 @@ private slots:
         QVERIFY2(!result.anyFailed(), qPrintable(result.summary()));
         QCOMPARE(result.passesStored(), 3);
         QCOMPARE(query("select distinct Name, Symbol, Period, DateFrom, DateTo, Model, Deposit from dataopt"),
-                 QList<QStringList>({{"Сова_v2", "EURUSD", "H1", "2023-06-19", "2023-06-30", "Open prices only",
-                                      "5000.0"}}));
+                 QList<QStringList>({{"Сова_v2", "EURUSD", "H1", "2023-06-19", "2023-06-30",
+                                      "Open prices only", "5000.0"}}));
         QCOMPARE(query("select Settings, TotalProfit from dataopt where Iteration='2'").value(0),
                  QStringList({"Лоты=0.1\r\nКомментарий=\"Тест1\"\r\nПериод=14\r\n", "-40"}));
 
@@ -188,7 +192,8 @@ private slots:
         const OptimizationPagesResult again = importPaths({page}, overrides);
         // Another run: the same inputs are new passes of it.
         QCOMPARE(again.passesStored(), 3);
-        QCOMPARE(count("select count(*) from dataopt where Symbol='USDCHF' and Deposit='100' and Period='H1'"), 3);
+        QCOMPARE(
+            count("select count(*) from dataopt where Symbol='USDCHF' and Deposit='100' and Period='H1'"), 3);
     }
 
     // Pages that hold something wrong: a clear line naming the file and the fault, the whole passes
@@ -202,26 +207,32 @@ private slots:
         const QString good2 = passRow("a=2; b=2; ", "2");
         QTest::newRow("no passes") << optimizationPage(QString()) << 0 << "the page holds no passes" << true;
         QTest::newRow("cut in a row")
-            << optimizationPage(good1 + good2 + QStringLiteral("<tr align=right><td title=\"a=3; b=2; \">3</td><td "
-                                                               "class=mspt>10.00</td><td>5</td>"),
+            << optimizationPage(good1 + good2 +
+                                    QStringLiteral("<tr align=right><td title=\"a=3; b=2; \">3</td><td "
+                                                   "class=mspt>10.00</td><td>5</td>"),
                                 false)
-            << 2 << "the page is incomplete, it ends inside its table; the 2 passes before the cut were read" << true;
-        QTest::newRow("cut between rows") << optimizationPage(good1, false) << 1 << "the page is incomplete" << true;
+            << 2 << "the page is incomplete, it ends inside its table; the 2 passes before the cut were read"
+            << true;
+        QTest::newRow("cut between rows")
+            << optimizationPage(good1, false) << 1 << "the page is incomplete" << true;
         QTest::newRow("fewer than seven cells")
-            << optimizationPage(good1 +
-                                QStringLiteral("<tr><td title=\"a=9; \">9</td><td>1</td><td>2</td></tr>\r\n") + good2)
+            << optimizationPage(
+                   good1 + QStringLiteral("<tr><td title=\"a=9; \">9</td><td>1</td><td>2</td></tr>\r\n") +
+                   good2)
             << 2 << "row 2: 3 cells, a pass has 7" << true;
         QTest::newRow("title without =") << optimizationPage(good1 + passRow("just text; ", "2")) << 1
                                          << "row 2 (pass 2): its title holds no name=value input" << true;
-        QTest::newRow("no title") << optimizationPage(good1 + passRow("", "2").replace(" title=\"\"", QString()))
+        QTest::newRow("no title") << optimizationPage(good1 +
+                                                      passRow("", "2").replace(" title=\"\"", QString()))
                                   << 1 << "row 2 (pass 2): no inputs, the first cell has no title" << true;
         // Quotes, "<", ">" and ";" unescaped inside a string input; entities decoded.
         QTest::newRow("odd quoting") << optimizationPage(passRow("s=\"<b>x\"\"; n=1; ", "1") +
                                                          passRow("s='a'; t=&quot;q&quot;; ", "2"))
                                      << 2 << "passes stored: 2" << true;
         QTest::newRow("single-test report")
-            << QByteArray("<html><head><title>Strategy Tester: X</title></head>\n<body>\n<b>Strategy Tester "
-                          "Report</b>\n<table><tr><td>Symbol</td><td>EURUSD</td></tr></table>\n</body></html>")
+            << QByteArray(
+                   "<html><head><title>Strategy Tester: X</title></head>\n<body>\n<b>Strategy Tester "
+                   "Report</b>\n<table><tr><td>Symbol</td><td>EURUSD</td></tr></table>\n</body></html>")
             << 0 << "a single-test report, not an optimization report" << false;
         QTest::newRow("not a page") << QByteArray("hello\x00\x01 world", 14) << 0
                                     << "not an optimization report page" << false;
@@ -232,8 +243,8 @@ private slots:
         QFETCH(int, stored);
         QFETCH(QString, line);
         QFETCH(bool, imported);
-        const QString path = writePage(QStringLiteral("page_%1.htm").arg(QTest::currentDataTag()).replace(' ', '_'),
-                                       page);
+        const QString path =
+            writePage(QStringLiteral("page_%1.htm").arg(QTest::currentDataTag()).replace(' ', '_'), page);
         const OptimizationPagesResult result = importPaths({path});
         const QString summary = result.summary();
         QCOMPARE(result.pages.size(), 1);

@@ -56,10 +56,10 @@ QSet<QString> tableColumns(SqliteDb& db) {
 } // namespace
 
 const QStringList& optimizationPeriods() {
-    static const QStringList periods = {QStringLiteral("M1"),   QStringLiteral("M5"), QStringLiteral("M15"),
-                                        QStringLiteral("M30"),  QStringLiteral("H1"), QStringLiteral("H4"),
-                                        QStringLiteral("Daily"), QStringLiteral("Weekly"),
-                                        QStringLiteral("Monthly")};
+    static const QStringList periods = {
+        QStringLiteral("M1"),    QStringLiteral("M5"),     QStringLiteral("M15"),
+        QStringLiteral("M30"),   QStringLiteral("H1"),     QStringLiteral("H4"),
+        QStringLiteral("Daily"), QStringLiteral("Weekly"), QStringLiteral("Monthly")};
     return periods;
 }
 

@@ -101,7 +101,8 @@ RowCells splitRow(QStringView row) {
                         cells.title = row.mid(valueAt + 1, close - valueAt - 1).toString();
                         tagEnd = row.indexOf(u'>', close);
                     } else {
-                        cells.title = row.mid(valueAt + 1, qMax<qsizetype>(0, tagEnd - valueAt - 1)).toString();
+                        cells.title =
+                            row.mid(valueAt + 1, qMax<qsizetype>(0, tagEnd - valueAt - 1)).toString();
                     }
                 } else {
                     qsizetype end = valueAt;
@@ -110,12 +111,14 @@ RowCells splitRow(QStringView row) {
                     cells.title = row.mid(valueAt, end - valueAt).toString();
                 }
                 cells.title = decodeEntities(cells.title);
-                if (cellEnd >= 0 && tagEnd > cellEnd) cellEnd = findCaseless(row, QLatin1String("</td"), tagEnd);
+                if (cellEnd >= 0 && tagEnd > cellEnd)
+                    cellEnd = findCaseless(row, QLatin1String("</td"), tagEnd);
             }
         }
         if (tagEnd < 0) break;
         qsizetype end = cellEnd;
-        if (end < 0 || (nextTd >= 0 && nextTd < end && !cells.hasTitle)) end = nextTd < 0 ? row.size() : nextTd;
+        if (end < 0 || (nextTd >= 0 && nextTd < end && !cells.hasTitle))
+            end = nextTd < 0 ? row.size() : nextTd;
         if (end < tagEnd) end = tagEnd + 1;
         cells.texts.append(cellText(row.mid(tagEnd + 1, end - tagEnd - 1)));
         td = findTag(row, QLatin1String("<td"), qMax(end, tagEnd));

@@ -92,7 +92,8 @@ OptimizationRunInfo optimizationRunFromPage(const OptimizationPageRun& page, con
     const QDate to = QDate::fromString(page.dateTo, QStringLiteral("yyyy-MM-dd"));
     if (from.isValid()) run.dateFrom = from;
     if (to.isValid()) run.dateTo = to;
-    if (const qsizetype model = optimizationModels().indexOf(page.model); model >= 0) run.modelIndex = int(model);
+    if (const qsizetype model = optimizationModels().indexOf(page.model); model >= 0)
+        run.modelIndex = int(model);
     if (isReportNumber(page.deposit) && page.deposit != QLatin1String("0")) run.deposit = page.deposit;
     overrides.applyTo(run);
     if (run.dateTo < run.dateFrom) run.dateTo = run.dateFrom;
@@ -142,8 +143,9 @@ QString OptimizationPagesResult::summary() const {
             continue;
         }
         if (p.incomplete)
-            line(QStringLiteral("  %1: the page is incomplete, it ends inside its table; the %2 passes before the cut "
-                                "were read")
+            line(QStringLiteral(
+                     "  %1: the page is incomplete, it ends inside its table; the %2 passes before the cut "
+                     "were read")
                      .arg(name)
                      .arg(p.passes));
         if (p.passes == 0 && p.rowProblemCount == 0 && !p.incomplete)
@@ -190,7 +192,8 @@ OptimizationPageOutcome OptimizationPageImporter::importPage(const QString& path
     OptimizationPassSource source;
     source.next = [&](OptimizationLine& pass) { return reader.next(pass); };
     source.percent = [&] { return reader.percent(); };
-    const OptimizationImportResult stored = storeOptimizationPasses(m_project, outcome.run, source, callbacks);
+    const OptimizationImportResult stored =
+        storeOptimizationPasses(m_project, outcome.run, source, callbacks);
     outcome.passes = stored.lines;
     outcome.stored = stored.stored;
     outcome.duplicates = stored.duplicates;
@@ -224,12 +227,14 @@ void OptimizationPageImporter::keepCopies(const QString& path, const QString& st
             QStringLiteral("the page could not be copied to %1").arg(QDir::toNativeSeparators(pageCopy)));
     } else {
         // As with report pages: the copy is kept as a blob of the project up to the project's size rule.
-        const int maxKiB = ReadIniInteger(m_project.file, QStringLiteral("Reports"), QStringLiteral("MaxFileSize"), 1024);
+        const int maxKiB =
+            ReadIniInteger(m_project.file, QStringLiteral("Reports"), QStringLiteral("MaxFileSize"), 1024);
         if (double(QFileInfo(pageCopy).size()) / 1024.0 <= double(maxKiB))
             SaveFileToBase(m_project, pageCopy);
         else
-            outcome.notes.append(QStringLiteral("the page is over %1 KiB: its copy stays in the Reports folder only")
-                                     .arg(maxKiB));
+            outcome.notes.append(
+                QStringLiteral("the page is over %1 KiB: its copy stays in the Reports folder only")
+                    .arg(maxKiB));
     }
     const QString graph = graphOf(path, page.chartSource);
     if (graph.isEmpty()) return;

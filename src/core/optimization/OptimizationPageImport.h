@@ -39,9 +39,9 @@ enum class OptimizationPageStatus {
 struct OptimizationPageOutcome {
     QString file;
     OptimizationPageStatus status = OptimizationPageStatus::NotPage;
-    QString detail;   // why the page was passed over or failed
-    int passes = 0;   // pass rows read whole
-    int stored = 0;   // of them, stored now
+    QString detail; // why the page was passed over or failed
+    int passes = 0; // pass rows read whole
+    int stored = 0; // of them, stored now
     int duplicates = 0;
     bool incomplete = false; // the page ends inside its table: the passes before the cut were read
     QStringList rowProblems; // rows left out, a few of them
@@ -75,9 +75,11 @@ public:
                              OptimizationRunOverrides overrides = {});
 
     // One page; its status says whether it was read (NotPage, Failed: nothing stored).
-    OptimizationPageOutcome importPage(const QString& path, const OptimizationImportCallbacks& callbacks = {});
+    OptimizationPageOutcome importPage(const QString& path,
+                                       const OptimizationImportCallbacks& callbacks = {});
     // The pages in order; folders give their ".htm" files. Progress spans all pages.
-    OptimizationPagesResult importPages(const QStringList& paths, const OptimizationImportCallbacks& callbacks = {});
+    OptimizationPagesResult importPages(const QStringList& paths,
+                                        const OptimizationImportCallbacks& callbacks = {});
 
     const ReportParser& parser() const { return m_parser; }
 
