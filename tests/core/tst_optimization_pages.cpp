@@ -184,7 +184,7 @@ private slots:
                  QList<QStringList>({{"Сова_v2", "EURUSD", "H1", "2023-06-19", "2023-06-30",
                                       "Open prices only", "5000.0"}}));
         QCOMPARE(query("select Settings, TotalProfit from dataopt where Iteration='2'").value(0),
-                 QStringList({"Лоты=0.1\r\nКомментарий=\"Тест1\"\r\nПериод=14\r\n", "-40"}));
+                 QStringList({"Лоты=0.1\r\nКомментарий=\"Тест1\"\r\nПериод=14\r\n", "-40.0"}));
 
         OptimizationRunOverrides overrides;
         overrides.symbol = QStringLiteral("USDCHF");
