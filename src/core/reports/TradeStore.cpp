@@ -28,6 +28,19 @@ void bindOptional(SqliteStatement& st, int index, double value) {
         st.bindDouble(index, value);
 }
 
+// The figure columns of datarep where missing; added with the first stored list, so a project
+// that never held one keeps its fixed layout.
+void ensureFigureColumns(SqliteDb& db) {
+    QSet<QString> columns;
+    auto info = db.prepare(QStringLiteral("PRAGMA table_info(datarep)"));
+    while (info.step())
+        columns.insert(info.text(1).toLower());
+    for (const TradeFigureColumn& c : tradeFigureColumns())
+        if (!columns.contains(QString::fromLatin1(c.name).toLower()))
+            db.exec(QStringLiteral("ALTER TABLE datarep ADD ") + quoteIdent(QLatin1String(c.name)) +
+                    QLatin1Char(' ') + QLatin1String(c.type));
+}
+
 void storeFigures(SqliteDb& db, qint64 reportId, const TradeList& list) {
     QStringList sets;
     for (const TradeFigureColumn& c : tradeFigureColumns())
@@ -56,19 +69,12 @@ void ensureTradeSchema(SqliteDb& db) {
     // Whatever deletes a record (the window, the tables editor, another tool) deletes its trades.
     db.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS datarep_delete_trades AFTER DELETE ON datarep "
                            "BEGIN DELETE FROM trades WHERE ReportId = old.id; END"));
-    QSet<QString> columns;
-    auto info = db.prepare(QStringLiteral("PRAGMA table_info(datarep)"));
-    while (info.step())
-        columns.insert(info.text(1).toLower());
-    for (const TradeFigureColumn& c : tradeFigureColumns())
-        if (!columns.contains(QString::fromLatin1(c.name).toLower()))
-            db.exec(QStringLiteral("ALTER TABLE datarep ADD ") + quoteIdent(QLatin1String(c.name)) +
-                    QLatin1Char(' ') + QLatin1String(c.type));
 }
 
 TradeList storeRecordTrades(SqliteDb& db, qint64 reportId, const QByteArray& page,
                             const TradeTypeWords& words) {
     ensureTradeSchema(db);
+    ensureFigureColumns(db);
     TradeList list = readTradeList(page, words);
     auto clear = db.prepare(QStringLiteral("DELETE FROM trades WHERE ReportId=?"));
     clear.bindInt64(1, reportId);

@@ -19,8 +19,8 @@ namespace qvx {
 
 class SqliteDb;
 
-// The trades table, its index, the delete trigger and the figure columns of datarep, where missing
-// (nothing in a database without datarep).
+// The trades table, its index and the delete trigger, where missing (nothing in a database without
+// datarep). The figure columns of datarep come with the first list stored.
 // Throws SqlError.
 void ensureTradeSchema(SqliteDb& db);
 
