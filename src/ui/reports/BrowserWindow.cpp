@@ -491,6 +491,7 @@ void BrowserWindow::ShowDetails() {
         }
     }
     ShowWindows();
+    detailsShown();
 }
 
 void BrowserWindow::onNoteChanged(const QString& text) {

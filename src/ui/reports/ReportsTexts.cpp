@@ -1,6 +1,7 @@
 #include "ui/reports/ReportsTexts.h"
 
 #include "ui/reports/AnalysisTexts.h"
+#include "ui/reports/TradeViewsTexts.h"
 
 namespace qvx {
 
@@ -64,6 +65,7 @@ const LangText kTexts[] = {
     {"Reports.Button27.Hint", "Import terminate", "Прервать импорт"},
     {"Reports.Label8", "Data is loading...", "Данные загружаются..."},
     QVX_ANALYSIS_TEXTS("Reports"),
+    QVX_TRADE_VIEW_TEXTS,
 };
 
 const LangText kCountTexts[] = {
