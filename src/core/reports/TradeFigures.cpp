@@ -28,8 +28,11 @@ int monthIndex(qint64 time) {
     return text.left(4).toInt() * 12 + text.mid(5, 2).toInt() - 1;
 }
 
-QVariant orNull(double value) {
-    return std::isnan(value) ? QVariant() : QVariant(value);
+// Stored rounded: money to the cent, the rest to `decimals` places, so the grid shows no float noise.
+QVariant orNull(double value, int decimals = 4) {
+    if (std::isnan(value)) return QVariant();
+    const double scale = std::pow(10.0, decimals);
+    return QVariant(std::round(value * scale) / scale);
 }
 
 } // namespace
@@ -112,9 +115,10 @@ TradeFigures computeTradeFigures(const std::vector<TradeRow>& rows) {
 
 QList<QVariant> tradeFigureValues(const TradeFigures& f) {
     if (!f.valid) return QList<QVariant>(std::size(kColumns));
-    return {QVariant(f.closedTrades), QVariant(f.balanceDrawdown),  orNull(f.balanceDrawdownPerc),
-            orNull(f.recoveryFactor), orNull(f.daysWithoutNewHigh), orNull(f.profitableMonthsPerc),
-            orNull(f.avgTradeHours),  orNull(f.sharpeRatio)};
+    return {QVariant(f.closedTrades),         orNull(f.balanceDrawdown, 2),
+            orNull(f.balanceDrawdownPerc, 2), orNull(f.recoveryFactor),
+            orNull(f.daysWithoutNewHigh, 2),  orNull(f.profitableMonthsPerc, 2),
+            orNull(f.avgTradeHours, 2),       orNull(f.sharpeRatio)};
 }
 
 std::vector<MonthProfit> monthlyProfits(const std::vector<TradeRow>& rows) {
