@@ -4,11 +4,14 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <string_view>
 
 namespace qvx {
 
@@ -31,18 +34,35 @@ bool isSpaceByte(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
 }
 
-// One cell of a row: its raw content (tags and entities still in it) and how many columns it spans.
-struct Cell {
-    const char* begin;
-    const char* end;
-    int span;
-};
+using Text = std::string_view;
 
+bool parseNumber(Text text, double& value) {
+    const char* b = text.data();
+    const char* e = b + text.size();
+    if (b < e && *b == '+') ++b;
+    if (b == e) return false;
+    const auto [ptr, ec] = std::from_chars(b, e, value);
+    return ec == std::errc() && ptr == e && std::isfinite(value);
+}
+
+bool parseInteger(Text text, qint64& value) {
+    const char* b = text.data();
+    const char* e = b + text.size();
+    if (b == e) return false;
+    const auto [ptr, ec] = std::from_chars(b, e, value);
+    return ec == std::errc() && ptr == e;
+}
+
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+
+// The COLSPAN value of a cell tag, 1 without one.
 int colspanOf(const char* tagBegin, const char* tagEnd) {
     static const char kName[] = "colspan";
     for (const char* p = tagBegin; p + 7 <= tagEnd; ++p) {
         int k = 0;
-        while (k < 7 && (p[k] | 0x20) == kName[k])
+        while (k < 7 && lower(p[k]) == kName[k])
             ++k;
         if (k < 7) continue;
         p += 7;
@@ -56,90 +76,57 @@ int colspanOf(const char* tagBegin, const char* tagEnd) {
     return 1;
 }
 
-// The cells of the row in [begin, end).
-void splitCells(const QByteArray& page, qsizetype begin, qsizetype end, std::vector<Cell>& cells) {
-    cells.clear();
-    const char* data = page.constData();
-    qsizetype at = indexOfAsciiCaseless(page, "<td", begin);
-    while (at >= 0 && at < end) {
-        const qsizetype after = at + 3;
-        if (after < end && data[after] != '>' && !isSpaceByte(data[after])) {
-            at = indexOfAsciiCaseless(page, "<td", after);
+// Appends page text to a cell: the common entities decoded, white space collapsed (the leading and
+// trailing space of the cell dropped when the row is read).
+void appendText(std::string& out, const char* p, const char* end) {
+    while (p < end) {
+        // The run of plain characters up to the next space or entity goes in at once.
+        const char* run = p;
+        while (run < end && *run != '&' && !isSpaceByte(*run))
+            ++run;
+        out.append(p, size_t(run - p));
+        p = run;
+        if (p >= end) break;
+        if (isSpaceByte(*p)) {
+            if (!out.empty() && out.back() != ' ') out += ' ';
+            ++p;
             continue;
         }
-        qsizetype gt = page.indexOf('>', after);
-        if (gt < 0 || gt >= end) gt = end; // a tag cut off: the cell is empty
-        const qsizetype contentBegin = qMin(gt + 1, end);
-        qsizetype next = indexOfAsciiCaseless(page, "<td", contentBegin);
-        if (next < 0 || next > end) next = end;
-        qsizetype close = indexOfAsciiCaseless(page, "</td", contentBegin);
-        if (close < 0 || close > next) close = next;
-        cells.push_back({data + contentBegin, data + close, colspanOf(data + after, data + gt)});
-        at = next < end ? next : -1;
+        const char* semi = p + 1;
+        while (semi < end && semi - p < 10 && *semi != ';')
+            ++semi;
+        char decoded = '&';
+        if (semi < end && *semi == ';') {
+            const Text name(p + 1, size_t(semi - p - 1));
+            if (name == "nbsp")
+                decoded = ' ';
+            else if (name == "amp")
+                decoded = '&';
+            else if (name == "lt")
+                decoded = '<';
+            else if (name == "gt")
+                decoded = '>';
+            else if (name == "quot")
+                decoded = '"';
+            else
+                semi = p; // not one of ours: the "&" stays as it is
+        } else {
+            semi = p;
+        }
+        if (decoded == ' ') {
+            if (!out.empty() && out.back() != ' ') out += ' ';
+        } else {
+            out += decoded;
+        }
+        p = semi + 1;
     }
 }
 
-// The text of a cell: tags dropped, the common entities decoded, white space collapsed and trimmed.
-QByteArray cellText(const Cell& cell) {
-    QByteArray out;
-    out.reserve(cell.end - cell.begin);
-    bool space = false;
-    for (const char* p = cell.begin; p < cell.end; ++p) {
-        char c = *p;
-        if (c == '<') {
-            while (p < cell.end && *p != '>')
-                ++p;
-            continue;
-        }
-        if (c == '&') {
-            const char* semi = p + 1;
-            while (semi < cell.end && semi - p < 10 && *semi != ';')
-                ++semi;
-            if (semi < cell.end && *semi == ';') {
-                const QByteArray name(p + 1, semi - p - 1);
-                char decoded = 0;
-                if (name == "nbsp")
-                    decoded = ' ';
-                else if (name == "amp")
-                    decoded = '&';
-                else if (name == "lt")
-                    decoded = '<';
-                else if (name == "gt")
-                    decoded = '>';
-                else if (name == "quot")
-                    decoded = '"';
-                if (decoded) {
-                    c = decoded;
-                    p = semi;
-                }
-            }
-        }
-        if (isSpaceByte(c)) {
-            space = !out.isEmpty();
-            continue;
-        }
-        if (space) out += ' ';
-        space = false;
-        out += c;
-    }
-    return out;
-}
-
-bool parseNumber(const QByteArray& text, double& value) {
-    const char* b = text.constData();
-    const char* e = b + text.size();
-    if (b < e && *b == '+') ++b;
-    if (b == e) return false;
-    const auto [ptr, ec] = std::from_chars(b, e, value);
-    return ec == std::errc() && ptr == e && std::isfinite(value);
-}
-
-bool parseInteger(const QByteArray& text, qint64& value) {
-    const char* b = text.constData();
-    const char* e = b + text.size();
-    if (b == e) return false;
-    const auto [ptr, ec] = std::from_chars(b, e, value);
-    return ec == std::errc() && ptr == e;
+Text trimmed(const std::string& s) {
+    Text t(s);
+    while (!t.empty() && t.back() == ' ')
+        t.remove_suffix(1);
+    return t;
 }
 
 // Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
@@ -250,52 +237,39 @@ QStringList TradeList::problems() const {
 TradeList readTradeList(const QByteArray& page, const TradeTypeWords& words) {
     TradeList list;
     QByteArray encoding; // found when first needed: most lists are ASCII throughout
-    auto decode = [&](const QByteArray& bytes) {
+    auto decode = [&](Text bytes) {
+        const QByteArray raw = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
         for (char c : bytes)
             if (uchar(c) >= 0x80) {
                 if (encoding.isEmpty()) encoding = detectPageEncoding(page);
-                return decodePage(bytes, encoding);
+                return decodePage(raw, encoding);
             }
-        return QString::fromLatin1(bytes);
+        return QString::fromLatin1(raw);
     };
 
-    qsizetype pos = indexOfAsciiCaseless(page, "<body");
-    if (pos < 0) pos = 0;
-    if (const qsizetype img = indexOfAsciiCaseless(page, "<img", pos); img >= 0) pos = img;
+    qsizetype from = indexOfAsciiCaseless(page, "<body");
+    if (from < 0) from = 0;
+    if (const qsizetype img = indexOfAsciiCaseless(page, "<img", from); img >= 0) from = img;
 
-    std::vector<Cell> cells;
-    std::vector<QByteArray> texts;
-    QHash<QByteArray, TradeKind> kinds; // cell bytes -> kind, so each distinct word is decoded once
-    qsizetype tableEnd = -2;            // the next "</table" at or after the current row; -1: none
-    bool started = false;
-    bool ended = false;
+    // The cells of the current row: text buffers kept between rows, `count` of them in use; a cell
+    // spanning columns is followed by empty ones.
+    std::vector<std::string> cells(kColumns + 2);
+    int count = 0, textCell = -1;
+    bool inRow = false, inCell = false;
+    std::vector<Text> texts;
+    // Cell bytes -> kind, so each distinct word is decoded and looked up once; a list holds a dozen.
+    std::vector<std::pair<std::string, TradeKind>> kinds;
+    bool started = false, ended = false;
     double lastBalance = kNaN;
 
-    while (true) {
-        const qsizetype tr = indexOfAsciiCaseless(page, "<tr", pos);
-        if (tr < 0) break;
-        if (tableEnd == -2 || (tableEnd >= 0 && tableEnd < tr))
-            tableEnd = indexOfAsciiCaseless(page, "</table", tr);
-        if (started && tableEnd >= 0 && tableEnd < tr) {
-            ended = true;
-            break;
-        }
-        qsizetype rowEnd = indexOfAsciiCaseless(page, "<tr", tr + 3);
-        if (rowEnd < 0) rowEnd = page.size();
-        const bool lastOfTable = tableEnd >= 0 && tableEnd < rowEnd;
-        if (lastOfTable) rowEnd = tableEnd;
-        pos = rowEnd;
-
-        splitCells(page, tr, rowEnd, cells);
+    auto finishRow = [&] {
+        inRow = inCell = false;
         texts.clear();
-        for (const Cell& c : cells) {
-            texts.push_back(cellText(c));
-            for (int k = 1; k < c.span; ++k)
-                texts.emplace_back(); // a spanned column: present but empty
-        }
+        for (int i = 0; i < count; ++i)
+            texts.push_back(trimmed(cells[size_t(i)]));
         qint64 time = 0;
-        const bool timed = texts.size() >= 2 &&
-                           parseTradeTime(texts[1].constData(), texts[1].constData() + texts[1].size(), time);
+        const bool timed =
+            texts.size() >= 2 && parseTradeTime(texts[1].data(), texts[1].data() + texts[1].size(), time);
         if (!timed) {
             if (!started) {
                 // A header row of a known language marks a list even when no trade row follows (a
@@ -308,16 +282,12 @@ TradeList readTradeList(const QByteArray& page, const TradeTypeWords& words) {
                             list.found = true;
                         }
                 }
-                continue;
+                return;
             }
             // Inside the list: a row that starts like a trade row (a number) but has no time.
             qint64 n = 0;
             if (!texts.empty() && parseInteger(texts[0], n)) ++list.rowsUnreadable;
-            if (lastOfTable) {
-                ended = true;
-                break;
-            }
-            continue;
+            return;
         }
         started = true;
         list.found = true;
@@ -332,10 +302,14 @@ TradeList readTradeList(const QByteArray& page, const TradeTypeWords& words) {
             row.seq = list.rows.empty() ? 1 : list.rows.back().seq + 1;
             missing = true;
         }
-        if (texts.size() > 2 && !texts[2].isEmpty()) {
-            auto it = kinds.constFind(texts[2]);
-            if (it == kinds.cend()) it = kinds.insert(texts[2], words.kindOf(decode(texts[2])));
-            row.kind = *it;
+        if (texts.size() > 2 && !texts[2].empty()) {
+            auto it =
+                std::find_if(kinds.begin(), kinds.end(), [&](const auto& k) { return k.first == texts[2]; });
+            if (it == kinds.end()) {
+                kinds.emplace_back(std::string(texts[2]), words.kindOf(decode(texts[2])));
+                it = kinds.end() - 1;
+            }
+            row.kind = it->second;
             if (row.kind == TradeKind::Unknown) {
                 row.type = decode(texts[2]).simplified();
                 ++list.unknownTypes[row.type];
@@ -356,16 +330,14 @@ TradeList readTradeList(const QByteArray& page, const TradeTypeWords& words) {
             }
         }
         row.profit = row.balance = kNaN;
-        const bool noResult = texts.size() >= 10 && texts[8].isEmpty() && texts[9].isEmpty();
+        const bool noResult = texts.size() >= 10 && texts[8].empty() && texts[9].empty();
         if (!noResult) {
+            // A balance without its profit still moves the curve; a profit alone cannot.
             const bool p = texts.size() > 8 && parseNumber(texts[8], row.profit);
             const bool b = texts.size() > 9 && parseNumber(texts[9], row.balance);
-            if (!p || !b) {
-                missing = true;
-                if (!p) row.profit = kNaN;
-                if (!b) row.balance = kNaN;
-                // A balance without its profit still moves the curve; a profit alone cannot.
-            }
+            if (!p) row.profit = kNaN;
+            if (!b) row.balance = kNaN;
+            missing = missing || !p || !b;
         }
         if (missing) {
             if (list.missingCellRows.size() < kNamedRows) list.missingCellRows.append(row.seq);
@@ -380,11 +352,67 @@ TradeList readTradeList(const QByteArray& page, const TradeTypeWords& words) {
             lastBalance = row.balance;
         }
         list.rows.push_back(std::move(row));
-        if (lastOfTable) {
-            ended = true;
-            break;
+    };
+
+    // One pass over the tags: text goes into the open cell, <tr> and </tr> bound rows, <td> opens
+    // a cell, </table> after the first trade row ends the list; any other tag (<font>, <b>, <br>)
+    // is passed over with its text kept.
+    const char* p = page.constData() + from;
+    const char* const end = page.constData() + page.size();
+    while (p < end && !ended) {
+        const char* lt = static_cast<const char*>(std::memchr(p, '<', size_t(end - p)));
+        const char* textEnd = lt ? lt : end;
+        if (inCell) appendText(cells[size_t(textCell)], p, textEnd);
+        if (!lt) break;
+        const char* name = lt + 1;
+        const bool closing = name < end && *name == '/';
+        if (closing) ++name;
+        const char* nameEnd = name;
+        while (nameEnd < end && ((*nameEnd | 0x20) >= 'a' && (*nameEnd | 0x20) <= 'z'))
+            ++nameEnd;
+        if (nameEnd == name) { // "<" followed by no tag name: text
+            if (inCell) appendText(cells[size_t(textCell)], lt, lt + 1);
+            p = lt + 1;
+            continue;
         }
+        const char* gt = static_cast<const char*>(std::memchr(nameEnd, '>', size_t(end - nameEnd)));
+        const char* tagEnd = gt ? gt : end;
+        const size_t length = size_t(nameEnd - name);
+        auto is = [&](const char* tag) {
+            if (std::strlen(tag) != length) return false;
+            for (size_t i = 0; i < length; ++i)
+                if (lower(name[i]) != tag[i]) return false;
+            return true;
+        };
+        if (lower(*name) != 't') { // every tag that matters starts with "t"
+        } else if (is("tr")) {
+            if (inRow) finishRow();
+            if (!closing) {
+                inRow = true;
+                count = 0;
+            }
+        } else if (is("td") || is("th")) {
+            if (closing) {
+                inCell = false;
+            } else {
+                if (!inRow) {
+                    inRow = true;
+                    count = 0;
+                }
+                // The text goes to the first column of a span; the others stay empty.
+                const int span = colspanOf(nameEnd, tagEnd);
+                textCell = count < int(cells.size()) ? count : -1;
+                for (int k = 0; k < span && count < int(cells.size()); ++k)
+                    cells[size_t(count++)].clear();
+                inCell = textCell >= 0;
+            }
+        } else if (is("table") && closing) {
+            if (inRow) finishRow();
+            if (started) ended = true;
+        }
+        p = gt ? gt + 1 : end;
     }
+    if (inRow && !ended) finishRow(); // the page ends inside a row
     list.cutOff = started && !ended;
     return list;
 }

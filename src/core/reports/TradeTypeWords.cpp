@@ -50,9 +50,14 @@ void SeedTradeTypeWords() {
 }
 
 QString tradeKindWord(TradeKind kind) {
-    for (const TradeTypeRow& row : kRows)
-        if (row.kind == kind) return QString::fromUtf8(row.key);
-    return QString();
+    // Made once: a list of thousands of rows shares these strings.
+    static const QList<QString> words = [] {
+        QList<QString> list(int(std::size(kRows)) + 1);
+        for (const TradeTypeRow& row : kRows)
+            list[int(row.kind)] = QString::fromUtf8(row.key);
+        return list;
+    }();
+    return words.value(int(kind));
 }
 
 bool opensPosition(TradeKind kind) {
