@@ -501,6 +501,7 @@ void BrowserWindow::ShowDetails() {
         }
     }
     ShowWindows();
+    detailsShown();
 }
 
 void BrowserWindow::onNoteChanged(const QString& text) {
