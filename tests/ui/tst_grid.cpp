@@ -1,12 +1,15 @@
 #include "TestSupport.h"
 
 #include "core/db/Sqlite.h"
+#include "ui/grid/ColumnChooser.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/DetailPanel.h"
 #include "ui/grid/GridHeader.h"
 
 #include <QAbstractItemModelTester>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -234,6 +237,89 @@ private slots:
         QVERIFY(third.open(empty));
         QVERIFY(third.restoreLayout(file, QStringLiteral("Grid")));
         QCOMPARE(third.columnWidth(QStringLiteral("Model")), 90);
+    }
+
+    // The titles' context menu opens the column chooser: the filter box narrows the list, a
+    // ticked box shows its column, "Show all" and "Hide columns empty in every row in view"
+    // act on the grid; the choice goes into the layout and the exports follow it.
+    void columnChooser() {
+        auto g = makeGrid();
+        GridHeader* h = g->header();
+        g->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(g.get()));
+        const auto openChooser = [&]() -> ColumnChooser* {
+            const int name = g->records().columnIndex(QStringLiteral("Name"));
+            // Through the window, as the platform delivers it: the press and release make the
+            // context menu event.
+            const QPoint at = h->viewport()->mapTo(g.get(), QPoint(h->sectionViewportPosition(name) + 10, 5));
+            QTest::mouseClick(g->windowHandle(), Qt::RightButton, {}, at);
+            auto* chooser = g->findChild<ColumnChooser*>();
+            if (chooser && !QTest::qWaitForWindowExposed(chooser)) return nullptr;
+            return chooser && chooser->isVisible() ? chooser : nullptr;
+        };
+        ColumnChooser* chooser = openChooser();
+        QVERIFY2(chooser, "right click on a title opened no chooser");
+        auto* list = chooser->findChild<QListWidget*>(QStringLiteral("ColumnList"));
+        QCOMPARE(list->count(), 6);
+        QCOMPARE(list->item(0)->text(), QStringLiteral("id"));
+        QCOMPARE(QApplication::focusWidget(), chooser->findChild<QLineEdit*>(QStringLiteral("ColumnFilter")));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("co"));
+        QStringList listed;
+        for (int i = 0; i < list->count(); ++i)
+            if (!list->item(i)->isHidden()) listed.append(list->item(i)->text());
+        QCOMPARE(listed, QStringList{QStringLiteral("Comment")});
+
+        // Space on the listed column unticks it and hides the column.
+        const int comment = g->records().columnIndex(QStringLiteral("Comment"));
+        list->setFocus();
+        list->setCurrentItem(list->item(4));
+        QTest::keyClick(list, Qt::Key_Space);
+        QCOMPARE(list->item(4)->checkState(), Qt::Unchecked);
+        QVERIFY(h->isSectionHidden(comment));
+        QTest::keyClick(list, Qt::Key_Space);
+        QVERIFY(!h->isSectionHidden(comment));
+
+        // Screen is empty in every row: hidden; the filter on Name leaves Comment empty in view.
+        g->setFilterText(QStringLiteral("Name"), QStringLiteral("=name6"));
+        g->applyFilter();
+        QTest::mouseClick(chooser->findChild<QPushButton*>(QStringLiteral("HideEmptyColumns")),
+                          Qt::LeftButton);
+        QVERIFY(h->isSectionHidden(g->records().columnIndex(QStringLiteral("Screen"))));
+        QVERIFY(!h->isSectionHidden(comment)); // "c" in every row
+        QVERIFY(!h->isSectionHidden(g->records().columnIndex(QStringLiteral("Profit"))));
+        QCOMPARE(list->item(5)->checkState(), Qt::Unchecked);
+        QTest::keyClick(chooser, Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor([&] { return !g->findChild<ColumnChooser*>(); }));
+
+        // The layout keeps the choice; the export lists the visible columns only.
+        g->setColumnVisible(QStringLiteral("Selected"), false);
+        const QString file = m_dir.filePath(QStringLiteral("INI/Chooser.ini"));
+        QVERIFY(g->saveLayout(file, QStringLiteral("Grid")));
+        const QString csv = m_dir.filePath(QStringLiteral("chosen.csv"));
+        QVERIFY(g->exportTo(ExportFormat::Csv, csv));
+        QFile out(csv);
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        const QString firstLine = QString::fromUtf8(out.readLine()).trimmed();
+        QVERIFY2(!firstLine.contains(QLatin1String("Screen")) &&
+                     !firstLine.contains(QLatin1String("Selected")) &&
+                     firstLine.contains(QLatin1String("Comment")),
+                 qPrintable(firstLine));
+
+        auto again = makeGrid();
+        QVERIFY(again->restoreLayout(file, QStringLiteral("Grid")));
+        QVERIFY(again->header()->isSectionHidden(again->records().columnIndex(QStringLiteral("Screen"))));
+        QVERIFY(again->header()->isSectionHidden(again->records().columnIndex(QStringLiteral("Selected"))));
+        g = std::move(again);
+        h = g->header();
+        g->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(g.get()));
+        chooser = openChooser();
+        QVERIFY(chooser);
+        list = chooser->findChild<QListWidget*>(QStringLiteral("ColumnList"));
+        QCOMPARE(list->item(1)->checkState(), Qt::Unchecked);
+        QTest::mouseClick(chooser->findChild<QPushButton*>(QStringLiteral("ShowAllColumns")), Qt::LeftButton);
+        QCOMPARE(g->visibleColumnsInOrder().size(), size_t(6));
+        QCOMPARE(list->item(1)->checkState(), Qt::Checked);
     }
 
     void layoutRoundTrip() {

@@ -4,6 +4,7 @@
 #include "core/table/CellClipboard.h"
 #include "core/table/GridLayout.h"
 #include "ui/app/Dialogs.h"
+#include "ui/grid/ColumnChooser.h"
 #include "ui/grid/DetailPanel.h"
 #include "ui/grid/GridHeader.h"
 #include "ui/grid/RecordSetModel.h"
@@ -140,6 +141,10 @@ DataGrid::DataGrid(QWidget* parent)
     });
 
     connect(m_header, &QHeaderView::sectionClicked, this, &DataGrid::titleClicked);
+    m_header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_header, &QWidget::customContextMenuRequested, this,
+            // A scroll area reports the position in its viewport.
+            [this](const QPoint& pos) { openColumnChooser(m_header->viewport()->mapToGlobal(pos)); });
     connect(m_table->horizontalScrollBar(), &QScrollBar::valueChanged, m_header,
             &GridHeader::placeFilterCells);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -490,6 +495,28 @@ void DataGrid::setColumnVisible(const QString& field, bool visible) {
     if (col >= 0) m_header->setSectionHidden(col, !visible);
     if (visible) fitPendingColumns();
     m_header->placeFilterCells();
+}
+
+bool DataGrid::hideEmptyColumns() {
+    const RecordSet& rs = m_model->records();
+    const std::vector<int>& rows = m_model->view().rows();
+    bool any = false;
+    for (int c : visibleColumnsInOrder()) {
+        const bool empty = std::all_of(rows.begin(), rows.end(), [&](int r) {
+            return rs.value(r, c).isNull() || rs.displayText(r, c).trimmed().isEmpty();
+        });
+        if (!empty) continue;
+        m_header->setSectionHidden(c, true);
+        any = true;
+    }
+    m_header->placeFilterCells();
+    return any;
+}
+
+void DataGrid::openColumnChooser(const QPoint& globalPos) {
+    if (m_model->records().columnCount() == 0) return;
+    auto* chooser = new ColumnChooser(this);
+    chooser->popup(globalPos);
 }
 
 void DataGrid::moveColumn(const QString& field, int visualPosition) {

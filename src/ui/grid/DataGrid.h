@@ -95,6 +95,10 @@ public:
     // Logical column indexes of the visible columns in their shown order.
     std::vector<int> visibleColumnsInOrder() const;
     void setColumnVisible(const QString& field, bool visible);
+    // Hides the visible columns whose cells are empty in every row in view; false when none was.
+    bool hideEmptyColumns();
+    // The column chooser at `globalPos` (the titles' context menu opens it).
+    void openColumnChooser(const QPoint& globalPos);
     void moveColumn(const QString& field, int visualPosition);
     void setColumnWidth(const QString& field, int width);
     int columnWidth(const QString& field) const;
