@@ -223,6 +223,62 @@ QStringList inputColumnsFirst(const QStringList& numeric) {
     return inputs + others;
 }
 
+namespace {
+
+struct ColumnChoice {
+    QStringList inputs, results;
+    explicit ColumnChoice(const QStringList& numeric) {
+        for (const QString& name : numeric)
+            (name.startsWith(QLatin1String("Var_"), Qt::CaseInsensitive) ? inputs : results) << name;
+    }
+    QString result() const {
+        for (const char* name : {"TotalProfit", "Profit"})
+            if (results.contains(QLatin1String(name))) return QLatin1String(name);
+        return results.value(0, inputs.value(0));
+    }
+    // The n-th input, else the n-th column that is not `avoid`.
+    QString axis(int n, const QString& avoid) const {
+        if (n < inputs.size()) return inputs[n];
+        QStringList rest = inputs + results;
+        rest.removeAll(avoid);
+        return rest.value(std::max(0, n - int(inputs.size())), avoid);
+    }
+};
+
+} // namespace
+
+ChartRequest defaultChartRequest(ChartKind kind, const QStringList& numeric) {
+    const ColumnChoice c(numeric);
+    ChartRequest r;
+    r.kind = kind;
+    switch (kind) {
+    case ChartKind::Scatter:
+        r.y = c.result();
+        r.x = c.axis(0, r.y);
+        break;
+    case ChartKind::Map:
+        r.value = c.result();
+        r.x = c.axis(0, r.value);
+        r.y = c.axis(1, r.value);
+        break;
+    case ChartKind::Histogram:
+        r.x = c.result();
+        break;
+    }
+    return r;
+}
+
+void fitChartRequest(ChartRequest& request, const QStringList& numeric) {
+    const ChartRequest d = defaultChartRequest(request.kind, numeric);
+    if (!numeric.contains(request.x)) request.x = d.x;
+    if (!numeric.contains(request.y)) request.y = d.y;
+    // A scatter may go without colour; a map needs its value unless it counts.
+    if (!request.value.isEmpty() && !numeric.contains(request.value))
+        request.value = request.kind == ChartKind::Map ? d.value : QString();
+    if (request.kind == ChartKind::Map && request.value.isEmpty()) request.value = d.value;
+    request.bins = std::clamp(request.bins, 1, kMaxBins);
+}
+
 int MapAxis::cellOf(double v) const {
     if (!std::isfinite(v) || values.empty()) return -1;
     if (distinct) {
@@ -361,6 +417,34 @@ bool mapCellAt(const MapData& m, const AxisMap& xMap, const AxisMap& yMap, doubl
     *cx = int(x);
     *cy = int(y);
     return true;
+}
+
+ChartHighlight chartHighlight(const ChartData& d, const RecordSet& records, int currentRecord,
+                              const QString& markColumn) {
+    ChartHighlight h;
+    if (d.empty) return h;
+    const int cx = records.columnIndex(d.request.x), cy = records.columnIndex(d.request.y);
+    const bool current = currentRecord >= 0 && currentRecord < records.rowCount();
+    switch (d.request.kind) {
+    case ChartKind::Scatter: {
+        if (current) h.currentPoint = scatterIndexOf(d.scatter, currentRecord);
+        const int mark = records.columnIndex(markColumn);
+        if (mark < 0) break;
+        for (size_t i = 0; i < d.scatter.records.size(); ++i)
+            if (records.boolValue(d.scatter.records[i], mark)) h.markedPoints.push_back(int(i));
+        break;
+    }
+    case ChartKind::Map:
+        if (!current || cx < 0 || cy < 0) break;
+        h.currentCellX = d.map.x.cellOf(records.number(currentRecord, cx));
+        h.currentCellY = d.map.y.cellOf(records.number(currentRecord, cy));
+        if (h.currentCellX < 0 || h.currentCellY < 0) h.currentCellX = h.currentCellY = -1;
+        break;
+    case ChartKind::Histogram:
+        if (current && cx >= 0) h.currentValue = finiteOr(records.number(currentRecord, cx));
+        break;
+    }
+    return h;
 }
 
 } // namespace qvx

@@ -9,6 +9,7 @@
 
 #include <QStringList>
 
+#include <limits>
 #include <vector>
 
 namespace qvx {
@@ -37,6 +38,12 @@ constexpr int kMaxBins = 500;
 QStringList numericColumns(const RecordSet& records);
 // The inputs among them (`Var_...`) first, then the others: the usual axes of a map.
 QStringList inputColumnsFirst(const QStringList& numeric);
+
+// The request a chart kind starts with: inputs (`Var_...`) on the axes where it has them, the
+// profit (TotalProfit, else Profit, else the first other column) as the result. A request whose
+// columns are not among `numeric` gets them replaced the same way; the rest is kept.
+ChartRequest defaultChartRequest(ChartKind kind, const QStringList& numeric);
+void fitChartRequest(ChartRequest& request, const QStringList& numeric);
 
 struct ScatterData {
     // One entry per row in view with a finite X and Y, in view order (later ones drawn on top).
@@ -117,6 +124,18 @@ int scatterIndexOf(const ScatterData& s, int record);
 } // namespace qvx
 
 namespace qvx {
+// What stands out over a chart: the current record and the marked ones.
+struct ChartHighlight {
+    int currentPoint = -1;                    // scatter: index of the current record's point
+    std::vector<int> markedPoints;            // scatter: indexes of the marked records' points
+    int currentCellX = -1, currentCellY = -1; // map: the current record's cell
+    double currentValue = std::numeric_limits<double>::quiet_NaN(); // histogram: its value
+    int hoverCellX = -1, hoverCellY = -1;                           // map: the cell under the mouse
+};
+// The highlights of `currentRecord` (-1: none) and of the records whose boolean `markColumn` is on.
+ChartHighlight chartHighlight(const ChartData& d, const RecordSet& records, int currentRecord,
+                              const QString& markColumn = QStringLiteral("Selected"));
+
 // The map cell under a pixel; the axis maps run over cell positions (cell i spans i..i+1).
 // False when the pixel is outside every cell.
 bool mapCellAt(const MapData& m, const AxisMap& xMap, const AxisMap& yMap, double px, double py, int* cx,

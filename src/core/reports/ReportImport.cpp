@@ -8,6 +8,7 @@
 #include "core/project/ProjectPaths.h"
 #include "core/reports/ReportPage.h"
 #include "core/reports/ReportValues.h"
+#include "core/reports/TradeStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -170,7 +171,8 @@ QString chartPathFor(const QString& reportPath) {
 ReportImporter::ReportImporter(const ProjectPaths& project, const QString& settingsFile)
     : m_project(project)
     , m_reportsFolder(project.folder + toNativeRelative(QStringLiteral("\\Reports\\")))
-    , m_parser(ReportParser::fromSettings(settingsFile)) {
+    , m_parser(ReportParser::fromSettings(settingsFile))
+    , m_tradeWords(TradeTypeWords::fromSettings(settingsFile)) {
     CreateProjectFolders(m_project);
     const QString reports = QStringLiteral("Reports");
     const QString main = QStringLiteral("Main");
@@ -369,6 +371,7 @@ bool ReportImporter::SaveReportToBase(const QStringList& inputs, const QList<TSq
         else
             update.bindNull(update.parameterIndex(":Report"));
         update.run();
+        storeImportedTrades(*m_db, id, page, m_tradeWords, outcome.notes);
         tx.commit();
         outcome.status = ReportFileStatus::Imported;
         outcome.recordId = id;
