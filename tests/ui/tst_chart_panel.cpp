@@ -161,7 +161,15 @@ private slots:
         auto* toggle = child<QPushButton>(w, "ChartButton");
         QCOMPARE(toggle->text(), QStringLiteral("Chart"));
         QVERIFY(!w->chartPanel()->isVisible());
-        ChartPanel* panel = showChart(w, 1, "Var_b", "Var_a", "TotalProfit");
+        // Each kind starts from its own choice: inputs on the map's axes, the profit as its value.
+        ChartPanel* panel = showChart(w, 1, QString());
+        QCOMPARE(panel->chart().request.x, QStringLiteral("Var_a"));
+        QCOMPARE(panel->chart().request.y, QStringLiteral("Var_b"));
+        QCOMPARE(panel->chart().request.value, QStringLiteral("TotalProfit"));
+        child<QComboBox>(w, "ChartKindBox")->setCurrentIndex(2);
+        panel->rebuildNow();
+        QCOMPARE(panel->chart().request.x, QStringLiteral("TotalProfit"));
+        panel = showChart(w, 1, "Var_b", "Var_a", "TotalProfit");
         QVERIFY(panel->isVisible());
         child<QComboBox>(w, "ChartAggregateBox")->setCurrentIndex(1);
         QCOMPARE(iniValue("Optimization", "ChartWindow"), QStringLiteral("1"));
@@ -256,6 +264,7 @@ private slots:
         QCOMPARE(grid->header()->filterCell(grid->records().columnIndex("Var_a"))->text(),
                  QStringLiteral("=3"));
         QTRY_COMPARE(panel->chart().plotted, 1);
+        QVERIFY(!panel->chart().empty); // the cell alone is still drawn
         // Clear Filter brings every row back, and the chart with them.
         QTest::mouseClick(child<QPushButton>(w, "Button22"), Qt::LeftButton);
         QTRY_COMPARE(panel->chart().plotted, 24);
