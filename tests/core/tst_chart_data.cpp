@@ -239,7 +239,7 @@ private slots:
         QTest::newRow("scatter, unknown column") << ChartKind::Scatter << "Nope"
                                                  << "Profit"
                                                  << "";
-        QTest::newRow("map, text column") << ChartKind::Map << "Mixed"
+        QTest::newRow("map, text column") << ChartKind::Map << "Name"
                                           << "Var_B"
                                           << "";
         QTest::newRow("map, all filtered out") << ChartKind::Map << "Var_A"
