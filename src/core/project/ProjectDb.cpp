@@ -5,6 +5,7 @@
 #include "core/db/SqlQuote.h"
 #include "core/db/Sqlite.h"
 #include "core/project/ProjectPaths.h"
+#include "core/reports/TradeStore.h"
 
 #include <QDate>
 #include <QDir>
@@ -340,6 +341,11 @@ void OpenProject(const ProjectPaths& project) {
                 reportFailure(project.file, e);
             }
         }
+        try {
+            ensureTradeSchema(db);
+        } catch (const SqlError& e) {
+            reportFailure(project.file, e);
+        }
         tx.commit();
     } catch (const SqlError& e) {
         reportFailure(project.file, e);
@@ -402,6 +408,13 @@ bool UpgradeProjectBase(const ProjectPaths& project) {
             }
         }
 
+        try {
+            Transaction tx(db);
+            ensureTradeSchema(db);
+            tx.commit();
+        } catch (const SqlError& e) {
+            reportFailure(project.file, e);
+        }
         try {
             restoreStoredFiles(db, project);
         } catch (const SqlError& e) {

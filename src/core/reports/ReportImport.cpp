@@ -8,6 +8,7 @@
 #include "core/project/ProjectPaths.h"
 #include "core/reports/ReportPage.h"
 #include "core/reports/ReportValues.h"
+#include "core/reports/TradeStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -125,6 +126,10 @@ QString ReportImportResult::summary() const {
     line(QStringLiteral("Failures: %1").arg(failures()));
     for (const ReportFileOutcome& f : files)
         if (f.status == ReportFileStatus::Failed) line(QStringLiteral("  %1: %2").arg(f.file, f.detail));
+    for (const ReportFileOutcome& f : files)
+        if (f.status == ReportFileStatus::Imported && !f.language.isEmpty() &&
+            f.language != QLatin1String("English") && f.language != QLatin1String("Russian"))
+            line(QStringLiteral("  %1: read in %2").arg(fileNameOf(f.file), f.language));
     const QList<ReportFileOutcome> unknown = withMostLabelsMissing();
     if (!unknown.isEmpty()) {
         line(QStringLiteral("Stored with most labels not found (add the labels of their terminal language to "
@@ -166,7 +171,8 @@ QString chartPathFor(const QString& reportPath) {
 ReportImporter::ReportImporter(const ProjectPaths& project, const QString& settingsFile)
     : m_project(project)
     , m_reportsFolder(project.folder + toNativeRelative(QStringLiteral("\\Reports\\")))
-    , m_parser(ReportParser::fromSettings(settingsFile)) {
+    , m_parser(ReportParser::fromSettings(settingsFile))
+    , m_tradeWords(TradeTypeWords::fromSettings(settingsFile)) {
     CreateProjectFolders(m_project);
     const QString reports = QStringLiteral("Reports");
     const QString main = QStringLiteral("Main");
@@ -365,6 +371,7 @@ bool ReportImporter::SaveReportToBase(const QStringList& inputs, const QList<TSq
         else
             update.bindNull(update.parameterIndex(":Report"));
         update.run();
+        storeImportedTrades(*m_db, id, page, m_tradeWords, outcome.notes);
         tx.commit();
         outcome.status = ReportFileStatus::Imported;
         outcome.recordId = id;
@@ -407,6 +414,7 @@ ReportFileOutcome ReportImporter::importOne(const QString& reportPath, bool& sto
     outcome.labelsTotal = parsed.labelsTotal;
     outcome.labelsMissing = parsed.labelsMissing;
     outcome.mostLabelsMissing = parsed.mostLabelsMissing();
+    outcome.language = parsed.language;
     if (!parsed.chartLineFound)
         outcome.notes.append(QStringLiteral("no chart line: the whole page was searched"));
     stop = !SaveReportToBase(parsed.inputs, parsed.fields, reportPath, chartPathFor(reportPath), outcome);

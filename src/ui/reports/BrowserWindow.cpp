@@ -66,7 +66,7 @@ QWidget* commandRow(const QString& name, int height, QHBoxLayout*& layout) {
 }
 
 void showWriteFailure(QWidget* parent, const QString& path, const QString& why = QString()) {
-    QString text = QStringLiteral("The file %1 could not be written.").arg(QDir::toNativeSeparators(path));
+    QString text = MessageText("msgfilenotwritten").arg(QDir::toNativeSeparators(path));
     if (!why.isEmpty()) text += QLatin1Char('\n') + why;
     dialogs().message(parent, MessageText("headerapp"), text, Dialogs::Icon::Warning);
 }
@@ -310,6 +310,7 @@ void BrowserWindow::FormChangeLanguage() {
             l->setText(value);
     }
     setGroupCaption();
+    m_grid->applyTexts();
     m_chart->changeLanguage([this](const char* key) {
         return text((m_kind.section + QLatin1Char('.') + QLatin1String(key)).toLatin1());
     });
@@ -500,6 +501,7 @@ void BrowserWindow::ShowDetails() {
         }
     }
     ShowWindows();
+    detailsShown();
 }
 
 void BrowserWindow::onNoteChanged(const QString& text) {

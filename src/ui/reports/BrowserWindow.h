@@ -110,6 +110,8 @@ protected:
     void clearCancel() { m_cancel = false; }
     // Reads the view flags from the project again.
     void readViewFlags();
+    // Called at the end of ShowDetails, for a kind's own views of the current record.
+    virtual void detailsShown() {}
     bool hasLoadedColumns() const;
     void goLastRecord();
 

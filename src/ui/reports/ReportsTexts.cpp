@@ -2,6 +2,7 @@
 
 #include "ui/chart/ChartTexts.h"
 #include "ui/reports/AnalysisTexts.h"
+#include "ui/reports/TradeViewsTexts.h"
 
 namespace qvx {
 
@@ -66,6 +67,7 @@ const LangText kTexts[] = {
     {"Reports.Label8", "Data is loading...", "Данные загружаются..."},
     QVX_ANALYSIS_TEXTS("Reports"),
     QVX_CHART_TEXTS("Reports"),
+    QVX_TRADE_VIEW_TEXTS,
 };
 
 const LangText kCountTexts[] = {
