@@ -200,12 +200,15 @@ void paintCurvePlot(QPainter& painter, const QRect& area, const CurvePlot& plot,
         painter.setPen(dashed);
         painter.drawLine(QPointF(r.left(), py(plot.baseline)), QPointF(r.right(), py(plot.baseline)));
     }
-    painter.setRenderHint(QPainter::Antialiasing);
     for (const CurveSeries& s : plot.series) {
         QPolygonF line = visiblePolyline(s.points, x0, x1, QRectF(r));
         for (QPointF& p : line)
             p.setY(py(p.y()));
-        painter.setPen(QPen(s.color, 1.5));
+        // A cosmetic pen without antialiasing takes the raster engine's line path; an antialiased
+        // wide pen is stroked as an outline, fifty times slower on a long curve.
+        QPen pen(s.color, 2);
+        pen.setCosmetic(true);
+        painter.setPen(pen);
         painter.drawPolyline(line);
     }
     painter.restore();
