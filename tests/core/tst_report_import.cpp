@@ -143,6 +143,44 @@ private slots:
         QCOMPARE(reportsFiles(), filesAfterFirst);
     }
 
+    // French, spanish and turkish pages come in with their figures, and the summary names the
+    // language of each; with a table that knows english and russian only, the summary lists them as
+    // stored with most labels missing.
+    void otherLanguagePagesImportFilled() {
+        QVX_REQUIRE_SHARED_FIXTURES();
+        const QStringList files = ListReportFiles(test::sharedFixture("reports-other"));
+        QCOMPARE(files.size(), 3);
+        const ReportImportResult result = importPaths(files);
+        const QString summary = result.summary();
+        QCOMPARE(result.imported(), 3);
+        QVERIFY2(summary.contains("fr_b1090_JCSPatterns_H1_bool-bare-LF.htm: read in French"),
+                 qPrintable(summary));
+        QVERIFY2(summary.contains("es_b1380_swing_15min_no-params-row.htm: read in Spanish"),
+                 qPrintable(summary));
+        QVERIFY2(summary.contains("tr_b1260_RMI_M30_utf8-bom.htm: read in Turkish"), qPrintable(summary));
+        QVERIFY2(!summary.contains("labels not found"), qPrintable(summary));
+        QCOMPARE(valueWhere("Symbol", "Name='JCSPatterns'").toString(), QStringLiteral("GBPJPY"));
+        QCOMPARE(valueWhere("DateTo", "Name='swing'").toString(), QStringLiteral("2023-06-16"));
+        QCOMPARE(valueWhere("Period", "Name='RMI_EA_V7'").toString(), QStringLiteral("M30"));
+        QCOMPARE(valueWhere("TotalProfit", "Name='RMI_EA_V7'").toDouble(), 1127.64);
+        QCOMPARE(valueWhere("Var_UseGrid", "Name='RMI_EA_V7'").toString(), QStringLiteral("true"));
+
+        const QString settings = app().SettingsFile;
+        const auto rows = ReadSection(settings, QStringLiteral("ini"), QStringLiteral("STRField"));
+        for (const auto& row : rows)
+            WriteIniString(settings, QStringLiteral("STRField"), row.first,
+                           row.second.split('|').mid(0, 2).join('|'));
+        newProject();
+        const ReportImportResult narrow = importPaths(files);
+        for (const auto& row : rows)
+            WriteIniString(settings, QStringLiteral("STRField"), row.first, row.second);
+        QCOMPARE(narrow.imported(), 3);
+        QCOMPARE(narrow.withMostLabelsMissing().size(), 3);
+        QVERIFY2(
+            narrow.summary().contains("fr_b1090_JCSPatterns_H1_bool-bare-LF.htm: 37 of 43 labels not found"),
+            qPrintable(narrow.summary()));
+    }
+
     void passesOverWhatIsNoReport() {
         QTemporaryDir dir;
         for (const char* name : {"not_a_report.htm", "empty.htm", "binary.htm", "no_body.htm",

@@ -132,6 +132,9 @@ StartupResult RunStartup(const StartupOptions& options) {
             flags.write(main, versionPartKey(i), QString::number(GetVersionPart(i)));
         flags.commit();
     }
+    // Keyword rows of a database seeded before further terminal languages were known get their
+    // labels appended once.
+    UpgradeReportKeywords();
 
     WriteIniString(s.SettingsFile, main, QStringLiteral("CurrentUser"), s.CurrentUser);
     WriteIniString(s.SettingsFile, main, QStringLiteral("UserDir"), s.UserDir);

@@ -126,6 +126,10 @@ QString ReportImportResult::summary() const {
     line(QStringLiteral("Failures: %1").arg(failures()));
     for (const ReportFileOutcome& f : files)
         if (f.status == ReportFileStatus::Failed) line(QStringLiteral("  %1: %2").arg(f.file, f.detail));
+    for (const ReportFileOutcome& f : files)
+        if (f.status == ReportFileStatus::Imported && !f.language.isEmpty() &&
+            f.language != QLatin1String("English") && f.language != QLatin1String("Russian"))
+            line(QStringLiteral("  %1: read in %2").arg(fileNameOf(f.file), f.language));
     const QList<ReportFileOutcome> unknown = withMostLabelsMissing();
     if (!unknown.isEmpty()) {
         line(QStringLiteral("Stored with most labels not found (add the labels of their terminal language to "
@@ -410,6 +414,7 @@ ReportFileOutcome ReportImporter::importOne(const QString& reportPath, bool& sto
     outcome.labelsTotal = parsed.labelsTotal;
     outcome.labelsMissing = parsed.labelsMissing;
     outcome.mostLabelsMissing = parsed.mostLabelsMissing();
+    outcome.language = parsed.language;
     if (!parsed.chartLineFound)
         outcome.notes.append(QStringLiteral("no chart line: the whole page was searched"));
     stop = !SaveReportToBase(parsed.inputs, parsed.fields, reportPath, chartPathFor(reportPath), outcome);

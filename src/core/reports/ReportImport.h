@@ -37,6 +37,7 @@ struct ReportFileOutcome {
     int labelsTotal = 0;
     int labelsMissing = 0;
     bool mostLabelsMissing = false;
+    QString language; // the terminal language the page was read in ("French", ...)
 };
 
 struct ReportImportResult {
