@@ -2,7 +2,10 @@
 // duplicate, into a new project, and prints reports per second, peak memory, the I/O floor of the
 // same pages (read page and chart, write the page copy, store both as blobs, one transaction per
 // report, no parsing), the parse time per page, and whether the cost per report grows with the
-// table. Usage: bench_import [N]
+// table. Then the cost of new pages in a large project: 200 small generated pages of one expert
+// (same profit, other inputs, pages that spill past a database page) into an empty project, the
+// same expert's G other pages (default 10,000), and 200 new pages into that project.
+// Usage: bench_import [N] [G]
 
 #include "core/app/AppState.h"
 #include "core/app/DbErrors.h"
@@ -104,11 +107,87 @@ void storeWithoutParsing(SqliteDb& db, const QString& folder, const QString& pag
     tx.commit();
 }
 
+// A small page of one expert: the hand-made page with its own inputs and about 24 KB of trade
+// rows, so the stored page runs past a database page as real pages do.
+QByteArray smallPage(int seed) {
+    static const QByteArray base = [] {
+        QByteArray page = readAll(QStringLiteral(QUORVEX_TEST_FIXTURES "/reports/en_super_model.htm"));
+        QByteArray rows;
+        for (int i = 0; rows.size() < 24 * 1024; ++i)
+            rows += "<tr align=right><td>" + QByteArray::number(i) +
+                    "</td><td class=msdate>2013.01.02 10:00</td><td>buy</td><td>1</td><td class=mspt>0.10"
+                    "</td><td>1.30000</td></tr>\r\n";
+        page.replace("</body>", rows + "</body>");
+        return page;
+    }();
+    QByteArray page = base;
+    const qsizetype at = page.indexOf("Parameters</td><td colspan=4>") + 29;
+    const qsizetype end = page.indexOf("</td>", at);
+    page.replace(at, end - at,
+                 "Lots=0.1; TakeProfit=" + QByteArray::number(50 + seed % 100) + "; StopLoss=" +
+                     QByteArray::number(seed / 100) + "; Seed=" + QByteArray::number(seed) + "; ");
+    return page;
+}
+
+// Imports pages seeds [from, to) in runs of 200; returns the seconds taken.
+double importSmallPages(ReportImporter& importer, int from, int to, ReportImportResult& all) {
+    QTemporaryDir corpus;
+    double seconds = 0;
+    for (int start = from; start < to; start += 200) {
+        QStringList files;
+        for (int i = start; i < qMin(to, start + 200); ++i) {
+            const QString path = corpus.filePath(QStringLiteral("s%1.htm").arg(i));
+            writeAll(path, smallPage(i));
+            files.append(path);
+        }
+        QElapsedTimer t;
+        t.start();
+        const ReportImportResult r = importer.importFiles(files);
+        seconds += t.nsecsElapsed() / 1e9;
+        all.files += r.files;
+        for (const QString& f : files)
+            QFile::remove(f);
+    }
+    return seconds;
+}
+
+// New pages into an empty project and into one of `grown` reports of the same expert.
+void growthCase(int grown) {
+    const ProjectPaths empty = ProjectPaths::forName(app().UserDir, QStringLiteral("GrowthEmpty"));
+    const ProjectPaths big = ProjectPaths::forName(app().UserDir, QStringLiteral("GrowthBig"));
+    OpenProject(empty);
+    OpenProject(big);
+    const int fresh = 200;
+    ReportImportResult all;
+    ReportImporter intoEmpty(empty, app().SettingsFile);
+    const double emptyS = importSmallPages(intoEmpty, grown, grown + fresh, all);
+    ReportImporter intoBig(big, app().SettingsFile);
+    QElapsedTimer fill;
+    fill.start();
+    importSmallPages(intoBig, 0, grown, all);
+    const double fillS = fill.nsecsElapsed() / 1e9;
+    const double bigS = importSmallPages(intoBig, grown, grown + fresh, all);
+    // The same pages again: all duplicates, found through the index.
+    ReportImportResult again;
+    const double againS = importSmallPages(intoBig, grown, grown + fresh, again);
+    std::printf("\nNew pages into a large project (%d B pages of one expert, same profit):\n",
+                int(smallPage(0).size()));
+    std::printf("  %d reports stored in %.1f s (%.2f ms a report)\n", grown, fillS, fillS * 1000 / grown);
+    std::printf("  %d new pages into an empty project: %.2f s (%.2f ms a page)\n", fresh, emptyS,
+                emptyS * 1000 / fresh);
+    std::printf("  the same %d pages into the %d-report project: %.2f s (%.2f ms a page), ratio %.2f\n",
+                fresh, grown, bigS, bigS * 1000 / fresh, bigS / emptyS);
+    std::printf("  the same %d pages again (all duplicates): %.2f s, %d duplicates\n", fresh, againS,
+                again.duplicates());
+    std::printf("  imported %d, failed %d\n", all.imported(), all.failures());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     const int total = argc > 1 ? qMax(1, atoi(argv[1])) : 1000;
+    const int grown = argc > 2 ? qMax(0, atoi(argv[2])) : 10000;
     const QString fixtures = QStringLiteral(QUORVEX_SHARED_FIXTURES);
     QList<Source> sources;
     for (const QString sub : {QStringLiteral("reports-en"), QStringLiteral("reports-ru")}) {
@@ -221,5 +300,6 @@ int main(int argc, char** argv) {
     std::printf("Per report: first %d batches %.2f ms, last %d batches %.2f ms (table of %d records)\n",
                 tenth, first / tenth, tenth, last / tenth, all.imported());
     std::printf("Peak memory (VmHWM): %.1f MB\n", peakMemoryKiB() / 1024.0);
+    if (grown > 0) growthCase(grown);
     return all.failures() == 0 ? 0 : 1;
 }

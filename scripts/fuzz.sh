@@ -10,7 +10,7 @@ bash scripts/deps.sh
 command -v clang++ >/dev/null || { apt-get update -qq && apt-get install -y -qq clang libclang-rt-14-dev; }
 cmake -S . -B build-fuzz -DQUORVEX_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(report_page optimization_text filter_expression layout_file set_compare filter_file set_ranges)
+[ ${#targets[@]} -eq 0 ] && targets=(report_page trade_list optimization_text filter_expression layout_file set_compare filter_file set_ranges optimization_page)
 shared=../shared/fixtures/mt4
 for t in "${targets[@]}"; do
   cmake --build build-fuzz --target "fuzz_$t" -j"$(nproc)" >/dev/null
@@ -18,7 +18,8 @@ for t in "${targets[@]}"; do
   mkdir -p "$corpus" "fuzz-out/$t"
   if [ -d "$shared" ] && [ -z "$(ls -A "$corpus")" ]; then
     case $t in
-      report_page) find "$shared" -name '*.htm' -exec cp {} "$corpus/" \; ;;
+      report_page|trade_list) find "$shared" -name '*.htm' -exec cp {} "$corpus/" \; ;;
+      optimization_page) find "$shared/optimization" tests/fixtures/optimization -name '*.htm' -exec cp {} "$corpus/" \; ;;
       set_compare|set_ranges) find "$shared/set" -name '*.set' -exec cp {} "$corpus/" \; ;;
     esac
   fi

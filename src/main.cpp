@@ -5,11 +5,14 @@
 #include "core/app/StartArguments.h"
 #include "core/app/Version.h"
 #include "ui/app/GuiApp.h"
+#include "ui/chart/ChartPainter.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv) {
     // A write past the file-size limit (ulimit -f) must fail like a full disk, with a message and the
@@ -46,7 +49,16 @@ int main(int argc, char** argv) {
         return qvx::kExitDone;
     }
     if (qvx::isVerb(first)) {
-        QCoreApplication application(argc, argv);
+        // The chart verb paints text, which needs a GUI application: on the offscreen platform it
+        // needs no display either.
+        std::unique_ptr<QCoreApplication> application;
+        if (first == QLatin1String("chart")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            application = std::make_unique<QGuiApplication>(argc, argv);
+            qvx::installChartPngWriter();
+        } else {
+            application = std::make_unique<QCoreApplication>(argc, argv);
+        }
         args.removeFirst();
         qvx::CommandLine cl{args, out, err};
         return qvx::runVerb(first, cl);

@@ -124,8 +124,9 @@ private slots:
         const QString a = input.filePath("upper.txt"), b = input.filePath("lower.txt");
         QVERIFY(writeBytes(a, upper));
         QVERIFY(writeBytes(b, lower));
-        runTogether(
-            {verb + QStringList{a}, verb + QStringList{a}, verb + QStringList{"--symbol", "GBPUSD", b}});
+        // Each run names its symbol: a run without one takes the last one saved in the project.
+        runTogether({verb + QStringList{"--symbol", "EURUSD", a}, verb + QStringList{"--symbol", "EURUSD", a},
+                     verb + QStringList{"--symbol", "GBPUSD", b}});
 
         const QString file = home.path() + QLatin1Char('/') + GetUserLoginName() + QStringLiteral("/Opt.prj");
         QCOMPARE(scalar(file, "select count(*) from dataopt"), 2 * n + 1);

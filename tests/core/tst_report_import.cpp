@@ -6,6 +6,7 @@
 #include "core/db/Sqlite.h"
 #include "core/project/ProjectDb.h"
 #include "core/reports/ReportImport.h"
+#include "core/reports/TradeFigures.h"
 
 #include <QDir>
 #include <QFile>
@@ -143,6 +144,44 @@ private slots:
         QCOMPARE(reportsFiles(), filesAfterFirst);
     }
 
+    // French, spanish and turkish pages come in with their figures, and the summary names the
+    // language of each; with a table that knows english and russian only, the summary lists them as
+    // stored with most labels missing.
+    void otherLanguagePagesImportFilled() {
+        QVX_REQUIRE_SHARED_FIXTURES();
+        const QStringList files = ListReportFiles(test::sharedFixture("reports-other"));
+        QCOMPARE(files.size(), 3);
+        const ReportImportResult result = importPaths(files);
+        const QString summary = result.summary();
+        QCOMPARE(result.imported(), 3);
+        QVERIFY2(summary.contains("fr_b1090_JCSPatterns_H1_bool-bare-LF.htm: read in French"),
+                 qPrintable(summary));
+        QVERIFY2(summary.contains("es_b1380_swing_15min_no-params-row.htm: read in Spanish"),
+                 qPrintable(summary));
+        QVERIFY2(summary.contains("tr_b1260_RMI_M30_utf8-bom.htm: read in Turkish"), qPrintable(summary));
+        QVERIFY2(!summary.contains("labels not found"), qPrintable(summary));
+        QCOMPARE(valueWhere("Symbol", "Name='JCSPatterns'").toString(), QStringLiteral("GBPJPY"));
+        QCOMPARE(valueWhere("DateTo", "Name='swing'").toString(), QStringLiteral("2023-06-16"));
+        QCOMPARE(valueWhere("Period", "Name='RMI_EA_V7'").toString(), QStringLiteral("M30"));
+        QCOMPARE(valueWhere("TotalProfit", "Name='RMI_EA_V7'").toDouble(), 1127.64);
+        QCOMPARE(valueWhere("Var_UseGrid", "Name='RMI_EA_V7'").toString(), QStringLiteral("true"));
+
+        const QString settings = app().SettingsFile;
+        const auto rows = ReadSection(settings, QStringLiteral("ini"), QStringLiteral("STRField"));
+        for (const auto& row : rows)
+            WriteIniString(settings, QStringLiteral("STRField"), row.first,
+                           row.second.split('|').mid(0, 2).join('|'));
+        newProject();
+        const ReportImportResult narrow = importPaths(files);
+        for (const auto& row : rows)
+            WriteIniString(settings, QStringLiteral("STRField"), row.first, row.second);
+        QCOMPARE(narrow.imported(), 3);
+        QCOMPARE(narrow.withMostLabelsMissing().size(), 3);
+        QVERIFY2(
+            narrow.summary().contains("fr_b1090_JCSPatterns_H1_bool-bare-LF.htm: 37 of 43 labels not found"),
+            qPrintable(narrow.summary()));
+    }
+
     void passesOverWhatIsNoReport() {
         QTemporaryDir dir;
         for (const char* name : {"not_a_report.htm", "empty.htm", "binary.htm", "no_body.htm",
@@ -197,7 +236,7 @@ private slots:
                 importPaths({dir.filePath("b.htm"), dir.filePath("b2.htm"), dir.filePath("c.htm")});
             QCOMPARE(result.imported(), 3);
             QCOMPARE(errors.errors, QStringList());
-            QVERIFY2(!result.summary().contains("Note"), qPrintable(result.summary()));
+            QVERIFY2(!result.summary().contains("column"), qPrintable(result.summary()));
         }
         QCOMPARE(valueWhere("Var_Flag", "Var_Lots=0.2").toString(), QStringLiteral("false"));
         QCOMPARE(valueWhere("Var_Text", "Var_Lots=0.25").toString(), QStringLiteral("2"));
@@ -205,7 +244,8 @@ private slots:
         QCOMPARE(countRows(), 4);
         QStringList names, types;
         GetTableFields(names, types, QStringLiteral("datarep"));
-        QCOMPARE(names.size(), fixedReportColumns().size() + 3);
+        names.removeIf([](const QString& n) { return !n.startsWith(QLatin1String("Var_")); });
+        QCOMPARE(names, (QStringList{"Var_Flag", "Var_Lots", "Var_Text"}));
         // Imported again, the pages spelled either way are found stored.
         QCOMPARE(importPaths({dir.filePath("b2.htm"), dir.filePath("c.htm")}).duplicates(), 2);
     }
@@ -325,7 +365,7 @@ private slots:
         QStringList names, types;
         GetTableFields(names, types, QStringLiteral("datarep"));
         QCOMPARE(names.size(), 2000);
-        const int fitted = 2000 - int(fixedReportColumns().size());
+        const int fitted = 2000 - int(fixedReportColumns().size()) - int(tradeFigureColumns().size());
         QVERIFY2(result.summary().contains(
                      QStringLiteral("%1 inputs have no column of their own").arg(2100 - fitted)),
                  qPrintable(result.summary().left(2000)));

@@ -7,6 +7,7 @@
 #include "core/reports/ReportValues.h"
 
 #include <QFile>
+#include <QHash>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -47,6 +48,72 @@ QString testerPage(const QString& rows) {
            QStringLiteral("\n<img src=\"x.gif\">\n</body></html>\n");
 }
 
+// A page as the tester writes it, with the labels of one seeded language, in that language's code
+// page and without a charset declaration.
+QByteArray languagePage(const ReportLanguage& language, const QString& periodName, const QString& modelText,
+                        const QByteArray& encoding) {
+    QHash<QString, QString> label; // field -> label without its "<"
+    const auto fields = seededReportFields();
+    for (qsizetype f = 0; f < qsizetype(fields.size()); ++f) {
+        QString text = QString::fromUtf8(language.labels[f]);
+        text.chop(1);
+        label.insert(QString::fromUtf8(fields[f].field), text);
+    }
+    const auto group = [&](const char* field) { return label.value(field).section(':', 0, 0); };
+    const auto cell = [&](const char* field) { return label.value(field).section(':', 1); };
+    const auto row = [](const QString& a, const QString& b, const QString& c, const QString& d,
+                        const QString& e = {}, const QString& f = {}) {
+        return QStringLiteral(
+                   "<tr align=left><td>%1</td><td align=right>%2</td><td>%3</td><td align=right>%4</td>"
+                   "<td>%5</td><td align=right>%6</td></tr>\r\n")
+            .arg(a, b, c, d, e, f);
+    };
+    const auto groupRow = [](const QString& g, const QString& a, const QString& b, const QString& c,
+                             const QString& d) {
+        return QStringLiteral(
+                   "<tr align=left><td colspan=2 align=right>%1</td><td>%2</td><td align=right>%3</td>"
+                   "<td>%4</td><td align=right>%5</td></tr>\r\n")
+            .arg(g, a, b, c, d);
+    };
+    const auto wide = [](const QString& a, const QString& b) {
+        return QStringLiteral("<tr align=left><td colspan=2>%1</td><td colspan=4>%2</td></tr>\r\n").arg(a, b);
+    };
+    QString html = QStringLiteral(
+        "<html>\r\n<head>\r\n<title>Strategy Tester: Demo</title>\r\n</head>\r\n"
+        "<body topmargin=1 marginheight=1>\r\n<div align=center>\r\n"
+        "<div style=\"font: 20pt Times New Roman\"><b>Strategy Tester Report</b></div>\r\n"
+        "<div style=\"font: 16pt Times New Roman\"><b>Demo</b></div>\r\n"
+        "<div style=\"font: 10pt Times New Roman\"><b>Broker-Demo (Build 1441)</b></div><br>\r\n"
+        "<table width=820 cellspacing=1 cellpadding=3 border=0>\r\n");
+    html += wide(label["Symbol"], QStringLiteral("EURUSD (Euro vs US Dollar)"));
+    html += wide(label["Period"],
+                 periodName +
+                     QStringLiteral("  2020.01.02 00:00 - 2020.03.31 23:55    (2020.01.01 - 2020.04.01)"));
+    html += wide(label["Model"], modelText);
+    html += wide(label["Settings"], QStringLiteral("Lots=0.1; Mode=2; "));
+    html += row(label["Bars"], "1000", label["Ticks"], "200000", label["Quality"], "90.00%");
+    html += row(label["Errors"], "3", "", "");
+    html += row(label["Deposit"], "10000.00", "", "", label["SpreadTester"], "20");
+    html +=
+        row(label["TotalProfit"], "500.00", label["GrossProfit"], "1500.00", label["GrossLoss"], "-1000.00");
+    html += row(label["ProfitFactor"], "1.50", label["ExpectedPayoff"], "5.00");
+    html += row(label["AbsDrowdown"], "100.00", label["MaxDrawdown"], "300.00 (2.90%)", label["RelDrawdown"],
+                "3.10% (280.00)");
+    html += row(label["Trades"], "100", label["ShortWon"], "40 (45.00%)", label["LongWon"], "60 (55.00%)");
+    html += row("", "", label["ProfitTrades"], "52 (52.00%)", label["LossTrades"], "48 (48.00%)");
+    html += groupRow(group("LargestProfitTrade"), cell("LargestProfitTrade"), "90.00",
+                     cell("LargestLossTrade"), "-70.00");
+    html += groupRow(group("AverageProfitTrade"), cell("AverageProfitTrade"), "30.00",
+                     cell("AverageLossTrade"), "-20.00");
+    html += groupRow(group("MaxConsWins"), cell("MaxConsWins"), "6 (400.00)", cell("MaxConsLosses"),
+                     "5 (-300.00)");
+    html += groupRow(group("AverageConsWins"), cell("AverageConsWins"), "3", cell("AverageConsLosses"), "2");
+    html += QStringLiteral(
+        "</table>\r\n<img src=\"Demo.gif\" width=820 height=200 border=0 alt=\"Graph\"><br>\r\n"
+        "</div></body></html>\r\n");
+    QStringEncoder encoder(encoding.constData());
+    return encoder.encode(html);
+}
 } // namespace
 
 class ReportParserTest : public QObject {
@@ -128,9 +195,46 @@ private slots:
         QTest::newRow("ru open prices") << "Model"
                                         << "Только цены открытия (быстрый метод)"
                                         << "Open prices only";
+        // Other terminal languages: the model's name before its bracket, the timeframe code in its
+        // brackets with or without a space, the number of a quality cell among words.
         QTest::newRow("other model") << "Model"
-                                     << "Her tik (yöntem)"
-                                     << "Her tik (yöntem)";
+                                     << "Modo X (método)"
+                                     << "Modo X";
+        QTest::newRow("tr every tick") << "Model"
+                                       << "Her tik (mevcut en küçük zaman dilimlerine dayanan)"
+                                       << "Every tick";
+        QTest::newRow("fr every tick, description with 'précise'")
+            << "Model"
+            << "Chaque tick (la méthode la plus précise, basée sur toutes les informations)"
+            << "Every tick";
+        QTest::newRow("fr control points") << "Model"
+                                           << "Points de contrôle (méthode rapide)"
+                                           << "Control points";
+        QTest::newRow("es open prices") << "Model"
+                                        << "Sólo precios de apertura (método rápido)"
+                                        << "Open prices only";
+        QTest::newRow("ja every tick") << "Model"
+                                       << "全ティック (最も正確な方法)"
+                                       << "Every tick";
+        QTest::newRow("ja period, no space") << "Period"
+                                             << "5分足(M5)  2020.01.02 00:00 - 2020.03.31 23:55"
+                                             << "M5";
+        QTest::newRow("es period") << "Period"
+                                   << "15 minutos (M5)  2023.01.17 15:00 - 2023.06.15 23:45"
+                                   << "M5";
+        QTest::newRow("tr minutes") << "Period"
+                                    << "30 Dakika (D30)  2019.10.21 00:01 - 2020.03.03 23:30"
+                                    << "M30";
+        QTest::newRow("ja date from")
+            << "DateFrom"
+            << "5分足(M5)  2020.01.02 00:00 - 2020.03.31 23:55    (2020.01.01 - 2020.04.01)"
+            << "2020-01-01";
+        QTest::newRow("ja date to, no range") << "DateTo"
+                                              << "5分足(M5)  2020.01.02 00:00 - 2020.03.31 23:55"
+                                              << "2020-03-31";
+        QTest::newRow("quality among words") << "Quality"
+                                             << "approx. 99.90% (n/a)"
+                                             << "99.90";
     }
     void treatments() {
         QFETCH(QString, field);
@@ -250,6 +354,129 @@ private slots:
               "GrossLoss=-322.87", "Var_lotFixed=true", "#inputs=10"})
             QTest::addRow("Super30k %s", qPrintable(row.section('=', 0, 0)))
                 << sk << row.section('=', 0, 0) << row.section('=', 1);
+
+        // Pages of french, spanish and turkish terminals.
+        const QString fr = QStringLiteral("reports-other/fr_b1090_JCSPatterns_H1_bool-bare-LF.htm");
+        for (const QString& row : {"Name=JCSPatterns",
+                                   "Server=FXCM-EURDemo01 (Build 1090)",
+                                   "Symbol=GBPJPY",
+                                   "Period=H1",
+                                   "DateFrom=2018-01-01",
+                                   "DateTo=2018-04-28",
+                                   "Model=Every tick",
+                                   "Bars=2107",
+                                   "Ticks=10681836",
+                                   "Quality=40.39",
+                                   "Errors=1",
+                                   "Deposit=10000.00",
+                                   "SpreadTester=Actuel (30)",
+                                   "TotalProfit=-6960.07",
+                                   "GrossProfit=1662.97",
+                                   "GrossLoss=-8623.04",
+                                   "ProfitFactor=0.19",
+                                   "ExpectedPayoff=-497.15",
+                                   "AbsDrowdown=6960.07",
+                                   "MaxDrawdown=7566.78",
+                                   "MaxDrawdownPerc=71.34",
+                                   "RelDrawdown=7566.78",
+                                   "RelDrawdownPerc=71.34",
+                                   "Trades=14",
+                                   "ShortWon=6",
+                                   "ShortWonPerc=83.33",
+                                   "LongWon=8",
+                                   "LongWonPerc=100.00",
+                                   "ProfitTrades=13",
+                                   "ProfitTradesPerc=92.86",
+                                   "LossTrades=1",
+                                   "LossTradesPerc=7.14",
+                                   "LargestProfitTrade=127.93",
+                                   "LargestLossTrade=-8623.04",
+                                   "AverageProfitTrade=127.92",
+                                   "AverageLossTrade=-8623.04",
+                                   "MaxConsWins=13",
+                                   "MaxConsWinsProfit=1662.97",
+                                   "MaxConsLosses=1",
+                                   "MaxConsLossesProfit=-8623.04",
+                                   "AverageConsWins=13",
+                                   "AverageConsLosses=1",
+                                   "Var_StopSuiveur=0.0005",
+                                   "Var_JournaliserProfitPerteTotaleCumulee=true",
+                                   "#inputs=7",
+                                   "#missing=0",
+                                   "#language=French",
+                                   "#encoding=windows-1252"})
+            QTest::addRow("fr %s", qPrintable(row.section('=', 0, 0)))
+                << fr << row.section('=', 0, 0) << row.section('=', 1);
+
+        const QString es = QStringLiteral("reports-other/es_b1380_swing_15min_no-params-row.htm");
+        for (const QString& row :
+             {"Name=swing", "Server=Pepperstone-Edge14 (Build 1380)", "Symbol=NAS100.r", "Period=M5",
+              "DateFrom=2023-01-01", "DateTo=2023-06-16", "Model=Every tick", "Bars=9916", "Ticks=15297864",
+              "Quality=72.20", "Errors=27", "Deposit=1000.00", "SpreadTester=Actual (19)",
+              "TotalProfit=727.67", "GrossProfit=1782.81", "GrossLoss=-1055.14", "ProfitFactor=1.69",
+              "ExpectedPayoff=3.29", "AbsDrowdown=29.70", "MaxDrawdown=363.80", "MaxDrawdownPerc=26.48",
+              "RelDrawdown=363.80", "RelDrawdownPerc=26.48", "Trades=221", "ShortWon=32",
+              "ShortWonPerc=21.88", "LongWon=189", "LongWonPerc=51.85", "ProfitTrades=105",
+              "ProfitTradesPerc=47.51", "LossTrades=116", "LossTradesPerc=52.49", "LargestProfitTrade=45.03",
+              "LargestLossTrade=-31.45", "AverageProfitTrade=16.98", "AverageLossTrade=-9.10",
+              "MaxConsWins=15", "MaxConsWinsProfit=399.14", "MaxConsLosses=18", "MaxConsLossesProfit=-129.82",
+              "AverageConsWins=6", "AverageConsLosses=6",
+              // The page has no Parameters row: that label alone is missing.
+              "#inputs=0", "#missing=1", "#language=Spanish", "#encoding=windows-1252"})
+            QTest::addRow("es %s", qPrintable(row.section('=', 0, 0)))
+                << es << row.section('=', 0, 0) << row.section('=', 1);
+
+        const QString tr = QStringLiteral("reports-other/tr_b1260_RMI_M30_utf8-bom.htm");
+        for (const QString& row : {"Name=RMI_EA_V7",
+                                   "Server=KlasTrading-Demo (Build 1260)",
+                                   "Symbol=GBPCAD",
+                                   "Period=M30",
+                                   "DateFrom=2019-10-21",
+                                   "DateTo=2020-03-04",
+                                   "Model=Every tick",
+                                   "Bars=5544",
+                                   "Ticks=9801890",
+                                   "Quality=67.55",
+                                   "Errors=0",
+                                   "Deposit=10000.00",
+                                   "SpreadTester=Current (74)",
+                                   "TotalProfit=1127.64",
+                                   "GrossProfit=3376.22",
+                                   "GrossLoss=-2248.58",
+                                   "ProfitFactor=1.50",
+                                   "ExpectedPayoff=5.40",
+                                   "AbsDrowdown=970.03",
+                                   "MaxDrawdown=1774.97",
+                                   "MaxDrawdownPerc=16.43",
+                                   "RelDrawdown=1774.97",
+                                   "RelDrawdownPerc=16.43",
+                                   "Trades=209",
+                                   "ShortWon=131",
+                                   "ShortWonPerc=64.89",
+                                   "LongWon=78",
+                                   "LongWonPerc=70.51",
+                                   "ProfitTrades=140",
+                                   "ProfitTradesPerc=66.99",
+                                   "LossTrades=69",
+                                   "LossTradesPerc=33.01",
+                                   "LargestProfitTrade=117.42",
+                                   "LargestLossTrade=-101.54",
+                                   "AverageProfitTrade=24.12",
+                                   "AverageLossTrade=-32.59",
+                                   "MaxConsWins=17",
+                                   "MaxConsWinsProfit=521.82",
+                                   "MaxConsLosses=7",
+                                   "MaxConsLossesProfit=-402.94",
+                                   "AverageConsWins=5",
+                                   "AverageConsLosses=2",
+                                   "Var_Indicators_=--------------------< RMI >--------------------",
+                                   "Var_TimerEnd=09:00:00",
+                                   "#inputs=54",
+                                   "#missing=0",
+                                   "#language=Turkish",
+                                   "#encoding=UTF-8"})
+            QTest::addRow("tr %s", qPrintable(row.section('=', 0, 0)))
+                << tr << row.section('=', 0, 0) << row.section('=', 1);
     }
     void realPages() {
         QVX_REQUIRE_SHARED_FIXTURES();
@@ -260,10 +487,125 @@ private slots:
         QVERIFY2(parsed.found(), qPrintable(parsed.problem));
         if (field == QLatin1String("#inputs"))
             QCOMPARE(QString::number(parsed.inputs.size()), expected);
+        else if (field == QLatin1String("#missing"))
+            QCOMPARE(QString::number(parsed.labelsMissing), expected);
+        else if (field == QLatin1String("#language"))
+            QCOMPARE(parsed.language, expected);
+        else if (field == QLatin1String("#encoding"))
+            QCOMPARE(QString::fromLatin1(parsed.encoding), expected);
         else
             QCOMPARE(valueOf(parsed, field), expected);
     }
 
+    // Every seeded language read from a page of its own, each in its terminal's code page without a
+    // charset: all 43 labels found, each value in its field, no language's labels taken for another's.
+    void languagePages_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("periodName");
+        QTest::addColumn<QString>("modelText");
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::newRow("english") << "English"
+                                 << "5 Minutes (M5)"
+                                 << "Every tick (the most precise method)" << QByteArray("UTF-8");
+        QTest::newRow("russian") << "Russian"
+                                 << "5 Минут (M5)"
+                                 << "Все тики (наиболее точный метод)" << QByteArray("windows-1251");
+        QTest::newRow("french") << "French"
+                                << "5 Minutes (M5)"
+                                << "Chaque tick (la méthode la plus précise)" << QByteArray("windows-1252");
+        QTest::newRow("spanish") << "Spanish"
+                                 << "5 minutos (M5)"
+                                 << "Cada tick (el método más preciso)" << QByteArray("windows-1252");
+        QTest::newRow("turkish") << "Turkish"
+                                 << "5 Dakika (D5)"
+                                 << "Her tik (en kesin yöntem)" << QByteArray("windows-1254");
+        QTest::newRow("german") << "German"
+                                << "5 Minuten (M5)"
+                                << "Jeder Tick (die genaueste Methode)" << QByteArray("windows-1252");
+        QTest::newRow("italian") << "Italian"
+                                 << "5 Minuti (M5)"
+                                 << "Ogni tick (il metodo più preciso)" << QByteArray("windows-1252");
+        QTest::newRow("portuguese") << "Portuguese"
+                                    << "5 Minutos (M5)"
+                                    << "Cada tick (o método mais preciso)" << QByteArray("windows-1252");
+        QTest::newRow("polish") << "Polish"
+                                << "5 Minut (M5)"
+                                << "Każdy tick (najdokładniejsza metoda)" << QByteArray("windows-1250");
+        QTest::newRow("chinese") << "Chinese"
+                                 << "5 分钟(M5)"
+                                 << "所有分时 (最精确的方法)" << QByteArray("GBK");
+        QTest::newRow("japanese") << "Japanese"
+                                  << "5分足(M5)"
+                                  << "全ティック (最も正確な方法)" << QByteArray("Shift_JIS");
+    }
+    void languagePages() {
+        QFETCH(QString, language);
+        QFETCH(QString, periodName);
+        QFETCH(QString, modelText);
+        QFETCH(QByteArray, encoding);
+        const ReportLanguage* seeded = nullptr;
+        for (const ReportLanguage& l : seededReportLanguages())
+            if (QString::fromUtf8(l.name) == language) seeded = &l;
+        QVERIFY(seeded);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("page.htm"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(languagePage(*seeded, periodName, modelText, encoding));
+        file.close();
+
+        const ParsedReport parsed = seededParser().parseFile(path);
+        QVERIFY2(parsed.found(), qPrintable(parsed.problem));
+        QCOMPARE(parsed.encoding, encoding);
+        QCOMPARE(parsed.language, language);
+        QCOMPARE(parsed.labelsMissing, 0);
+        QCOMPARE(parsed.inputs, QStringList({"Lots=0.1", "Mode=2"}));
+        const QStringList expected = {"Name=Demo",
+                                      "Server=Broker-Demo (Build 1441)",
+                                      "Symbol=EURUSD",
+                                      "Period=M5",
+                                      "DateFrom=2020-01-01",
+                                      "DateTo=2020-04-01",
+                                      "Model=Every tick",
+                                      "Bars=1000",
+                                      "Ticks=200000",
+                                      "Quality=90.00",
+                                      "Errors=3",
+                                      "Deposit=10000.00",
+                                      "SpreadTester=20",
+                                      "TotalProfit=500.00",
+                                      "GrossProfit=1500.00",
+                                      "GrossLoss=-1000.00",
+                                      "ProfitFactor=1.50",
+                                      "ExpectedPayoff=5.00",
+                                      "AbsDrowdown=100.00",
+                                      "MaxDrawdown=300.00",
+                                      "MaxDrawdownPerc=2.90",
+                                      "RelDrawdown=280.00",
+                                      "RelDrawdownPerc=3.10",
+                                      "Trades=100",
+                                      "ShortWon=40",
+                                      "ShortWonPerc=45.00",
+                                      "LongWon=60",
+                                      "LongWonPerc=55.00",
+                                      "ProfitTrades=52",
+                                      "ProfitTradesPerc=52.00",
+                                      "LossTrades=48",
+                                      "LossTradesPerc=48.00",
+                                      "LargestProfitTrade=90.00",
+                                      "LargestLossTrade=-70.00",
+                                      "AverageProfitTrade=30.00",
+                                      "AverageLossTrade=-20.00",
+                                      "MaxConsWins=6",
+                                      "MaxConsWinsProfit=400.00",
+                                      "MaxConsLosses=5",
+                                      "MaxConsLossesProfit=-300.00",
+                                      "AverageConsWins=3",
+                                      "AverageConsLosses=2",
+                                      "Var_Mode=2"};
+        for (const QString& row : expected)
+            QCOMPARE(valueOf(parsed, row.section('=', 0, 0)), row.section('=', 1));
+    }
     void realPageInputsAndLanguages() {
         QVX_REQUIRE_SHARED_FIXTURES();
         const ParsedReport ma = seededParser().parseFile(
@@ -276,10 +618,16 @@ private slots:
         QCOMPARE(ma.fields.size(), 43 + 5);
         QCOMPARE(ma.fields[7].Field, QString());
 
-        // Inputs whose quoted strings hold "<" and ">" (a Turkish page, UTF-8 with a byte-order mark):
-        // the labels are not in the table, which the parse reports.
+        QCOMPARE(ma.language, QStringLiteral("English"));
+
+        // A table that knows only english and russian still stores a turkish page, and says that
+        // most of its labels were not found.
+        QList<TFieldMask> englishRussian = seededMasks();
+        for (TFieldMask& mask : englishRussian)
+            mask.Masks = mask.Masks.mid(0, 2);
         const ParsedReport tr =
-            seededParser().parseFile(test::sharedFixture("reports-other/tr_b1260_RMI_M30_utf8-bom.htm"));
+            ReportParser(englishRussian, QStringLiteral("Strategy Tester"))
+                .parseFile(test::sharedFixture("reports-other/tr_b1260_RMI_M30_utf8-bom.htm"));
         QVERIFY(tr.found());
         QCOMPARE(tr.encoding, QByteArray("UTF-8"));
         QVERIFY(tr.mostLabelsMissing());
@@ -501,7 +849,8 @@ private slots:
         QCOMPARE(masks[0].Field, QStringLiteral("Name"));
         QCOMPARE(masks[1].Field, QStringLiteral("Server"));
         QCOMPARE(masks[1].Masks, QStringList({QString()}));
-        QCOMPARE(masks[2].Masks, QStringList({"Symbol<", "Символ<"}));
+        // English and russian first and in order, the further languages after them.
+        QCOMPARE(masks[2].Masks.mid(0, 3), QStringList({"Symbol<", "Символ<", "Symbole<"}));
         QCOMPARE(masks[33].Masks.first(), QStringLiteral("Largest:profit trade<"));
 
         // ParsingReportFile reads the table anew and returns the found flag.

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "core/db/Sqlite.h"
+#include "core/optimization/KdTree.h"
 #include "core/optimization/OptimizationImport.h"
 #include "core/optimization/Stability.h"
 #include "core/optimization/StabilityTable.h"
@@ -9,6 +10,7 @@
 #include <QtTest>
 
 #include <random>
+#include <set>
 
 using namespace qvx;
 
@@ -285,6 +287,52 @@ private slots:
         QVERIFY(!TableHasField(t.project().file, QStringLiteral("StabScore"), QStringLiteral("dataopt")));
         QVERIFY(stabilityResultColumns(t.project().file, QStringLiteral("dataopt"))
                     .contains(QStringLiteral("ProfitFactor")));
+    }
+
+    // The tree's search against comparing every pair: without a limit it finds the very nearest
+    // points (the same distances, nearest first); with one, k distinct points in order all the same.
+    void treeFindsNearest_data() {
+        QTest::addColumn<int>("dims");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("maxExamined");
+        QTest::newRow("1 input") << 1 << 3000 << 0;
+        QTest::newRow("3 inputs") << 3 << 3000 << 0;
+        QTest::newRow("6 inputs on a grid") << 6 << 3000 << 0;
+        QTest::newRow("10 inputs, limited") << 10 << 6000 << 200;
+    }
+    void treeFindsNearest() {
+        QFETCH(int, dims);
+        QFETCH(int, count);
+        QFETCH(int, maxExamined);
+        std::mt19937 random(7);
+        std::uniform_int_distribution<int> step(0, 9); // grid values: many equal distances
+        std::vector<float> points(size_t(count) * dims);
+        for (float& v : points)
+            v = dims == 6 ? step(random) / 9.0f : std::uniform_real_distribution<float>(0, 1)(random);
+        const KdTree tree(points, count, dims);
+        auto dist = [&](int a, int b) {
+            float sum = 0;
+            for (int d = 0; d < dims; ++d) {
+                const float diff = points[size_t(a) * dims + d] - points[size_t(b) * dims + d];
+                sum += diff * diff;
+            }
+            return sum;
+        };
+        const int k = 9;
+        std::vector<int32_t> found;
+        std::vector<float> all(static_cast<size_t>(count));
+        for (int q = 0; q < count; q += 37) {
+            tree.nearest(points.data() + size_t(q) * dims, k, found, maxExamined);
+            QCOMPARE(int(found.size()), k);
+            QCOMPARE(std::set<int32_t>(found.begin(), found.end()).size(), size_t(k));
+            for (int i = 1; i < k; ++i)
+                QVERIFY(dist(q, found[i - 1]) <= dist(q, found[i]));
+            if (maxExamined > 0) continue;
+            for (int i = 0; i < count; ++i)
+                all[size_t(i)] = dist(q, i);
+            std::nth_element(all.begin(), all.begin() + (k - 1), all.end());
+            QCOMPARE(dist(q, found[k - 1]), all[size_t(k - 1)]);
+        }
     }
 };
 

@@ -61,7 +61,9 @@ private slots:
         QCOMPARE(fields[0].first, QStringLiteral("Name"));
         QCOMPARE(fields[1].first, QStringLiteral("Server"));
         QCOMPARE(fields[1].second, QString());
-        QCOMPARE(fields[2].second, QStringLiteral("Symbol<|Символ<"));
+        // English and russian lead, the further terminal languages follow.
+        QVERIFY2(fields[2].second.startsWith(QStringLiteral("Symbol<|Символ<|Symbole<|Símbolo<|Sembol<")),
+                 qPrintable(fields[2].second));
         QCOMPARE(fields[42].first, QStringLiteral("AverageConsLosses"));
         QCOMPARE(count(f, QStringLiteral(
                               "select count(*) from ini where Section='Reports' and Subsection='KeyWord'")),
@@ -88,13 +90,46 @@ private slots:
         QVERIFY(home.start());
         QCOMPARE(ReadLng(f, QStringLiteral("english"), QStringLiteral("headerapp")),
                  QStringLiteral("Application"));
+        // The user's own alternative stays first; the seeded ones it lacked follow it.
         QCOMPARE(ReadIniString(f, QStringLiteral("STRField"), QStringLiteral("Symbol")),
-                 QStringLiteral("Symbol<|Символ<"));
+                 QStringLiteral("Mine<|") + QString::fromUtf8(seededReportFields()[2].pattern));
         QCOMPARE(ReadIniString(f, kMain, QStringLiteral("CreateLanguageReports")), QStringLiteral("1"));
         const auto fields = ReadSection(f, QStringLiteral("ini"), QStringLiteral("STRField"));
         QCOMPARE(fields.size(), 44);
         QCOMPARE(fields.last().first, QStringLiteral("MyField")); // the user's row keeps its place
         QCOMPARE(count(f, QStringLiteral("select count(*) from lng")), 105);
+    }
+
+    // A database seeded before the further languages: once, at the next start, each row gets the
+    // alternatives it lacks after what it holds; the user's alternative and order stay, and a later
+    // edit of the user is not undone by later starts.
+    void oldKeywordTableGetsFurtherLanguagesOnce() {
+        test::TempHome home;
+        QVERIFY(home.start());
+        const QString f = app().SettingsFile;
+        WriteVersion(f);
+        const QString mark = QStringLiteral("ReportLanguages");
+        QVERIFY(ReadIniInteger(f, kMain, mark, 0) > 0);
+        WriteIniString(f, kMain, mark, QString());
+        const QString section = QStringLiteral("STRField");
+        WriteIniString(f, section, QStringLiteral("Symbol"), QStringLiteral("Символ<|Mine<|Symbol<"));
+        WriteIniString(f, section, QStringLiteral("Period"), QStringLiteral("Period<|Период<"));
+        WriteIniString(f, section, QStringLiteral("Server"), QString());
+
+        QVERIFY(home.start());
+        const QString symbol = ReadIniString(f, section, QStringLiteral("Symbol"));
+        QVERIFY2(symbol.startsWith(QStringLiteral("Символ<|Mine<|Symbol<|Symbole<|Símbolo<|Sembol<")),
+                 qPrintable(symbol));
+        QCOMPARE(symbol.count(QStringLiteral("Symbol<")), 1);
+        QCOMPARE(ReadIniString(f, section, QStringLiteral("Period")),
+                 QString::fromUtf8(seededReportFields()[3].pattern));
+        QCOMPARE(ReadIniString(f, section, QStringLiteral("Server")), QString());
+        QCOMPARE(ReadSection(f, QStringLiteral("ini"), section).size(), 43);
+
+        // Done once: the user's later removal of a language stays removed.
+        WriteIniString(f, section, QStringLiteral("Symbol"), QStringLiteral("Mine<"));
+        QVERIFY(home.start());
+        QCOMPARE(ReadIniString(f, section, QStringLiteral("Symbol")), QStringLiteral("Mine<"));
     }
 
     void isNewerVersionComparesPartByPart_data() {

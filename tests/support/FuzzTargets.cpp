@@ -2,6 +2,7 @@
 
 #include "core/db/Sqlite.h"
 #include "core/optimization/OptimizationImport.h"
+#include "core/optimization/OptimizationPage.h"
 #include "core/project/ProjectDb.h"
 #include "core/reports/ReportKeywords.h"
 #include "core/reports/ReportPage.h"
@@ -48,11 +49,21 @@ const ReportParser& seededParser() {
 int reportPage(const uint8_t* data, size_t size) {
     ReportPageText page;
     page.bytes = bytesOf(data, size);
-    page.encoding = detectPageEncoding(page.bytes);
+    page.encoding = detectPageEncoding(page.bytes, &page.encodingGuessed);
     page.text = decodePage(page.bytes, page.encoding);
-    const ParsedReport parsed = seededParser().parsePage(page);
+    const ParsedReport parsed = seededParser().parseGuessingEncoding(page);
     (void)parsed.mostLabelsMissing();
     (void)pointChartTo(page.bytes, page.encoding, QStringLiteral("chart.gif"));
+    return 0;
+}
+
+int optimizationPage(const uint8_t* data, size_t size) {
+    OptimizationPageReader reader;
+    if (!reader.openBytes(bytesOf(data, size), seededParser())) return 0;
+    OptimizationLine pass;
+    while (reader.next(pass))
+        (void)reader.percent();
+    (void)reader.complete();
     return 0;
 }
 

@@ -14,6 +14,7 @@ int layoutFile(const uint8_t* data, size_t size);       // a grid layout ini fil
 int setCompare(const uint8_t* data, size_t size);       // settings texts into .set / comparison / grouping
 int filterFile(const uint8_t* data, size_t size);       // a filter file (.ftr) merged into a project
 int setRanges(const uint8_t* data, size_t size);        // a .set file read back, its ranges written again
+int optimizationPage(const uint8_t* data, size_t size); // a saved optimization report page
 
 struct Target {
     const char* name;
@@ -27,6 +28,7 @@ inline constexpr Target kTargets[] = {
     {"set_compare", setCompare},
     {"filter_file", filterFile},
     {"set_ranges", setRanges},
+    {"optimization_page", optimizationPage},
 };
 
 } // namespace qvx::fuzz

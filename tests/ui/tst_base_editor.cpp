@@ -13,15 +13,18 @@
 #include "core/table/BaseTables.h"
 #include "core/table/CellClipboard.h"
 #include "core/table/GridLayout.h"
+#include "ui/app/MainForm.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/GridHeader.h"
 #include "ui/tools/ChildBase.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
@@ -398,46 +401,103 @@ private slots:
         QCOMPARE(gridOf(again)->columnWidth(QStringLiteral("Path")), 177);
     }
 
+    // The clipboard commands inside the real main window: keys sent to the focused control and
+    // the Edit menu's actions, in row mode, in field mode and in a text field (the main window's
+    // Edit keys and a key binding of the grid's own once made every key ambiguous).
     void clipboardKeys() {
-        auto* w = openEditor();
+        TMainForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* w = qobject_cast<TMDIChildBase*>(form.openWindow(QStringLiteral("TMDIChildBase")));
+        QVERIFY(w);
         choose(w, 1);
         DataGrid* grid = gridOf(w);
+        QTableView* view = grid->tableView();
+        const auto trigger = [&](const char* name) {
+            auto* action = form.findChild<QAction*>(QLatin1String(name));
+            QVERIFY2(action && action->isEnabled(), name);
+            action->trigger();
+        };
+        const auto key = [&](int k) {
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            QTest::keyClick(focus, Qt::Key(k), Qt::ControlModifier);
+        };
         grid->setSortKeys({{QStringLiteral("Name"), false}});
         for (const QString& name : grid->records().columnNames())
             if (name != QLatin1String("Name") && name != QLatin1String("Symbol"))
                 grid->setColumnVisible(name, false);
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        view->setFocus();
+        QCOMPARE(QApplication::focusWidget(), view);
         grid->setCurrentRecord(recordWith(grid, QStringLiteral("Name"), QStringLiteral("Alpha")));
-        w->copySelection();
+
+        QApplication::clipboard()->clear();
+        key(Qt::Key_C);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Alpha\tEURUSD\r\n"));
-        w->selectAll();
-        w->copySelection();
-        QCOMPARE(textToCellBlock(QApplication::clipboard()->text()).size(), 3);
+        key(Qt::Key_A);
+        QCOMPARE(grid->selectedRecords().size(), size_t(3));
+        QApplication::clipboard()->clear();
+        trigger("EditCopy");
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral("Alpha\tEURUSD\r\nBeta\tGBPUSD\r\nGamma\tUSDJPY\r\n"));
+        grid->setCurrentRecord(recordWith(grid, QStringLiteral("Name"), QStringLiteral("Beta")));
+        trigger("EditSelectAll");
+        QCOMPARE(grid->selectedRecords().size(), size_t(3));
 
         // Row mode pastes nothing; field mode writes the block from the current cell on.
         QApplication::clipboard()->setText(QStringLiteral("Zed\tXAUUSD\r\nYps\tXAGUSD\r\n"));
-        w->pasteClipboard();
+        key(Qt::Key_V);
+        trigger("EditPaste");
         QCOMPARE(column(app().ProjectFile, QStringLiteral("select Name from datarep order by id")),
                  (QStringList{"Alpha", "Beta", "Gamma"}));
         doubleClickCell(grid, 0, grid->records().columnIndex(QStringLiteral("Name")));
         QVERIFY(w->isFieldMode());
-        grid->tableView()->setCurrentIndex(
-            grid->tableView()->model()->index(1, grid->records().columnIndex(QStringLiteral("Name"))));
-        w->activateWindow();
-        grid->tableView()->setFocus();
-        QVERIFY(QTest::qWaitForWindowActive(w));
-        QTest::keyClick(grid->tableView(), Qt::Key_V, Qt::ControlModifier);
+        view->setCurrentIndex(view->model()->index(1, grid->records().columnIndex(QStringLiteral("Name"))));
+        view->setFocus();
+        key(Qt::Key_V);
         QCOMPARE(column(app().ProjectFile,
                         QStringLiteral("select Name || ' ' || Symbol from datarep order by id")),
                  (QStringList{"Alpha EURUSD", "Zed XAUUSD", "Yps XAGUSD"}));
+        QApplication::clipboard()->setText(QStringLiteral("Ace"));
+        view->setCurrentIndex(view->model()->index(0, grid->records().columnIndex(QStringLiteral("Name"))));
+        trigger("EditPaste");
+        QCOMPARE(column(app().ProjectFile, QStringLiteral("select Name from datarep order by id")),
+                 (QStringList{"Ace", "Zed", "Yps"}));
 
         // Cut in field mode empties the cell it copied.
-        grid->tableView()->selectionModel()->setCurrentIndex(
-            grid->tableView()->model()->index(0, grid->records().columnIndex(QStringLiteral("Symbol"))),
+        view->selectionModel()->setCurrentIndex(
+            view->model()->index(0, grid->records().columnIndex(QStringLiteral("Symbol"))),
             QItemSelectionModel::ClearAndSelect);
-        w->cutSelection();
+        key(Qt::Key_X);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("EURUSD\r\n"));
-        QCOMPARE(column(app().ProjectFile, QStringLiteral("select Symbol from datarep where Name='Alpha'")),
+        QCOMPARE(column(app().ProjectFile, QStringLiteral("select Symbol from datarep where Name='Ace'")),
                  QStringList{"<null>"});
+        view->selectionModel()->setCurrentIndex(
+            view->model()->index(1, grid->records().columnIndex(QStringLiteral("Symbol"))),
+            QItemSelectionModel::ClearAndSelect);
+        trigger("EditCut");
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("XAUUSD\r\n"));
+        QCOMPARE(column(app().ProjectFile, QStringLiteral("select Symbol from datarep where Name='Zed'")),
+                 QStringList{"<null>"});
+
+        // A text field keeps the usual meaning of the same keys and commands.
+        QLineEdit* search = grid->searchBox();
+        search->setFocus();
+        QCOMPARE(QApplication::focusWidget(), search);
+        QTest::keyClicks(search, QStringLiteral("Yps"));
+        key(Qt::Key_A);
+        key(Qt::Key_C);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Yps"));
+        trigger("EditCut");
+        QCOMPARE(search->text(), QString());
+        trigger("EditPaste");
+        trigger("EditPaste");
+        QCOMPARE(search->text(), QStringLiteral("YpsYps"));
+        QCOMPARE(column(app().ProjectFile, QStringLiteral("select Name from datarep order by id")),
+                 (QStringList{"Ace", "Zed", "Yps"}));
+        form.close();
     }
 
     void clipboardText() {

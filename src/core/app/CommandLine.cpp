@@ -2,6 +2,7 @@
 
 #include "core/app/AppState.h"
 #include "core/app/Startup.h"
+#include "core/chart/ChartVerb.h"
 #include "core/optimization/OptimizationCli.h"
 #include "core/optimization/StabilityVerb.h"
 #include "core/project/ProjectDb.h"
@@ -45,6 +46,11 @@ const std::vector<Verb>& allVerbs() {
          runSaveSetVerb},
         {"stability", kStabilityVerbUsage,
          "project= json table=optimization|reports by= radius=1|2 k=", runStabilityVerb},
+        {"chart", kChartVerbUsage,
+         "project= json table=reports|optimization kind=scatter|map|histogram x= y= value= "
+         "agg=max|mean|count "
+         "bins= size= filter=",
+         runChartVerb},
     };
     return verbs;
 }

@@ -40,6 +40,16 @@ const LangText kMessages[] = {
     {"msgapprun", "Application is already run", "Приложение уже запущено"},
     {"msgsaveallrep", "Save all reports from this folder?", "Сохранить все отчеты из этой папки?"},
     {"mainformcaption", "Quorvex for MetaTrader4", "Quorvex для MetaTrader4", "Quorvex for MetaTrader"},
+    {"msgsearch", "Search", "Поиск"},
+    {"msgfind", "Find", "Найти"},
+    {"msgfindtext", "Find text:", "Найти текст:"},
+    {"msgfilterinvalid", "This filter expression is not valid and filters nothing.",
+     "Это выражение фильтра неверно и ничего не отбирает."},
+    {"msgfilenotwritten", "The file %1 could not be written.", "Не удалось записать файл %1."},
+    {"msgcolumnsfilter", "Filter columns", "Отбор столбцов"},
+    {"msgshowallcolumns", "Show all", "Показать все"},
+    {"msghideemptycolumns", "Hide columns empty in every row in view",
+     "Скрыть столбцы, пустые во всех показанных строках"},
 };
 
 const LangText kMainMenu[] = {
@@ -62,6 +72,7 @@ const LangText kMainMenu[] = {
     {"MainMenu.Items[3][0].Caption", "Cut", "Вырезать"},
     {"MainMenu.Items[3][1].Caption", "Copy", "Копировать"},
     {"MainMenu.Items[3][2].Caption", "Paste", "Вставить"},
+    {"MainMenu.Items[3][3].Caption", "Select All", "Выделить все"},
     {"MainMenu.Items[4][0].Caption", "Settings", "Настройки"},
     {"MainMenu.Items[4][1].Caption", "Language", "Язык"},
     {"MainMenu.Items[5][0].Caption", "Cascade", "Каскадом"},

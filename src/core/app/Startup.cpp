@@ -9,6 +9,7 @@
 #include "core/platform/Platform.h"
 #include "core/project/ProjectDb.h"
 #include "core/reports/ReportKeywords.h"
+#include "core/reports/TradeTypeWords.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -119,6 +120,7 @@ StartupResult RunStartup(const StartupOptions& options) {
     if (ReadIniBool(s.SettingsFile, main, QStringLiteral("CreateLanguage"), true)) {
         CreateMainLanguage();
         SeedReportKeywords();
+        SeedTradeTypeWords();
         SettingsBatch flags(s.SettingsFile, QStringLiteral("ini"));
         flags.write(main, QStringLiteral("CreateLanguage"), boolToSettingText(false));
         for (const char* flag : kWindowFlags)
@@ -130,6 +132,9 @@ StartupResult RunStartup(const StartupOptions& options) {
             flags.write(main, versionPartKey(i), QString::number(GetVersionPart(i)));
         flags.commit();
     }
+    // Keyword rows of a database seeded before further terminal languages were known get their
+    // labels appended once.
+    UpgradeReportKeywords();
 
     WriteIniString(s.SettingsFile, main, QStringLiteral("CurrentUser"), s.CurrentUser);
     WriteIniString(s.SettingsFile, main, QStringLiteral("UserDir"), s.UserDir);

@@ -50,9 +50,10 @@ bool writeCopy(const QString& path, const QStringList& lines) {
 } // namespace
 
 const QStringList& optimizationPeriods() {
-    static const QStringList periods = {QStringLiteral("M1"),   QStringLiteral("M5"), QStringLiteral("M15"),
-                                        QStringLiteral("M30"),  QStringLiteral("H1"), QStringLiteral("H4"),
-                                        QStringLiteral("Daily")};
+    static const QStringList periods = {
+        QStringLiteral("M1"),    QStringLiteral("M5"),     QStringLiteral("M15"),
+        QStringLiteral("M30"),   QStringLiteral("H1"),     QStringLiteral("H4"),
+        QStringLiteral("Daily"), QStringLiteral("Weekly"), QStringLiteral("Monthly")};
     return periods;
 }
 
@@ -143,9 +144,9 @@ QString OptimizationImportResult::columnNote() const {
 OptimizationImportResult GetData(const ProjectPaths& project, const OptimizationRunInfo& run,
                                  const QString& pasted, qint64 lastGridId,
                                  const OptimizationImportCallbacks& callbacks) {
-    OptimizationImportResult result;
     const QStringList lines = pastedLines(pasted);
     if (lines.isEmpty() || !lines.first().contains(QLatin1Char('\t'))) {
+        OptimizationImportResult result;
         result.dataIncorrect = true;
         return result;
     }
@@ -153,6 +154,35 @@ OptimizationImportResult GetData(const ProjectPaths& project, const Optimization
     QDir().mkpath(reports);
     const QString copyPath = reports + optimizationCopyName(lastGridId + 1, run, GetDataFileName());
 
+    // A pasted line leaves out the result cells that repeat those of the line before it.
+    qsizetype k = 0;
+    OptimizationLine previous;
+    OptimizationPassSource source;
+    source.next = [&](OptimizationLine& line) {
+        if (k >= lines.size()) return false;
+        line = parseOptimizationLine(lines[k], k == 0 ? nullptr : &previous);
+        previous = line;
+        ++k;
+        return true;
+    };
+    source.percent = [&] { return lines.size() == 1 ? 100 : int(qint64(k - 1) * 100 / (lines.size() - 1)); };
+    OptimizationImportResult result = storeOptimizationPasses(project, run, source, callbacks);
+    if (result.cancelled || result.halted) return result;
+
+    if (writeCopy(copyPath, lines)) {
+        result.copyFile = copyPath;
+        SaveFileToBase(project, copyPath);
+    } else {
+        result.errors.append(
+            QStringLiteral("%1 could not be written.").arg(QDir::toNativeSeparators(copyPath)));
+    }
+    return result;
+}
+
+OptimizationImportResult storeOptimizationPasses(const ProjectPaths& project, const OptimizationRunInfo& run,
+                                                 const OptimizationPassSource& source,
+                                                 const OptimizationImportCallbacks& callbacks) {
+    OptimizationImportResult result;
     auto fail = [&](const SqlError& e) {
         const QString detail = QStringLiteral("%1: %2").arg(project.file, e.message());
         result.errors.append(detail);
@@ -167,6 +197,7 @@ OptimizationImportResult GetData(const ProjectPaths& project, const Optimization
                 QStringLiteral("%1: attempt to write a readonly database").arg(project.file);
             result.errors.append(detail);
             reportDbError(detail);
+            result.halted = true;
             return result;
         }
         const QStringList runValues = {
@@ -220,11 +251,9 @@ OptimizationImportResult GetData(const ProjectPaths& project, const Optimization
         QString insertSql;
         std::optional<SqliteStatement> insert;
 
-        OptimizationLine previous;
-        for (int k = 0; k < lines.size(); ++k) {
+        OptimizationLine line;
+        while (source.next(line)) {
             ++result.lines;
-            const OptimizationLine line = parseOptimizationLine(lines[k], k == 0 ? nullptr : &previous);
-            previous = line;
             QString inputsText;
             for (const QString& input : line.inputs)
                 inputsText += input + QStringLiteral("\r\n");
@@ -237,6 +266,7 @@ OptimizationImportResult GetData(const ProjectPaths& project, const Optimization
                     // The database cannot be written at all (locked, read-only): stop here
                     // rather than fail every pass in turn; nothing of this pass was written.
                     fail(e);
+                    result.halted = true;
                     return result;
                 }
                 batchAge.start();
@@ -317,20 +347,13 @@ OptimizationImportResult GetData(const ProjectPaths& project, const Optimization
                 result.cancelled = true;
                 return result;
             }
-            if (callbacks.progress)
-                callbacks.progress(lines.size() == 1 ? 100 : int(qint64(k) * 100 / (lines.size() - 1)));
+            if (callbacks.progress) callbacks.progress(source.percent());
         }
         commitBatch();
     } catch (const SqlError& e) {
         fail(e);
     }
-    if (writeCopy(copyPath, lines)) {
-        result.copyFile = copyPath;
-        SaveFileToBase(project, copyPath);
-    } else {
-        result.errors.append(
-            QStringLiteral("%1 could not be written.").arg(QDir::toNativeSeparators(copyPath)));
-    }
+
     if (result.stored > 0)
         refreshStabilityAfterImport(project, QStringLiteral("dataopt"),
                                     {run.name, run.symbol, run.period(), isoDate(run.dateFrom),

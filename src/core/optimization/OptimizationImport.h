@@ -50,6 +50,7 @@ QString optimizationCopyName(qint64 nextId, const OptimizationRunInfo& run, cons
 struct OptimizationImportResult {
     bool dataIncorrect = false; // no text, or no TAB in the first line: nothing was done
     bool cancelled = false;
+    bool halted = false; // the database could not be written at all: stopped before any pass
     int lines = 0;
     int stored = 0;
     int duplicates = 0;
@@ -64,6 +65,19 @@ struct OptimizationImportCallbacks {
     std::function<void(int percent)> progress;
     std::function<bool()> cancelled; // checked after each line
 };
+
+// Where the passes of an import come from, one at a time: `next` fills the next pass and returns
+// true, false when there is none left; `percent` says how far the source has come.
+struct OptimizationPassSource {
+    std::function<bool(OptimizationLine&)> next;
+    std::function<int()> percent;
+};
+
+// Stores every pass of `source` not yet in `dataopt` for this run (the inputs text decides), in
+// batches of savepoints, adding a double column per new input; each pass whole or not at all.
+OptimizationImportResult storeOptimizationPasses(const ProjectPaths& project, const OptimizationRunInfo& run,
+                                                 const OptimizationPassSource& source,
+                                                 const OptimizationImportCallbacks& callbacks = {});
 
 // Stores every pasted pass not yet in `dataopt` (the inputs text decides), adding a double column per
 // new input. Each pass is stored whole or not at all. `lastGridId` names the stored copy.

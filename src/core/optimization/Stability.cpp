@@ -8,12 +8,17 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace qvx {
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// Passes compared per search at most: in many dimensions (scattered passes of ten inputs) an exact
+// search compares most of the run for every pass; this keeps it near linear, and in a few
+// dimensions the nearest passes are found well before it.
+constexpr int kMaxExamined = 600;
 
 // A numeric input's grid: its smallest gap between distinct values is one step.
 struct Axis {
@@ -174,25 +179,35 @@ void nearestStats(const Slab& s, const std::vector<StabilityInput>& inputs, cons
         }
     const KdTree tree(points, n, d);
     const int want = std::min(n, k + 1); // the pass itself and k others
-    std::vector<int32_t> found;
-    for (int i = 0; i < n; ++i) {
-        tree.nearest(points.data() + size_t(i) * d, want, found);
-        // The pass itself is among its nearest unless more than k passes share its point.
-        auto self = std::find(found.begin(), found.end(), i);
-        if (self != found.end())
-            found.erase(self);
-        else
-            found.pop_back();
-        double sum = shifted[members[i]], squares = sum * sum, least = sum;
-        for (int32_t f : found) {
-            const double v = shifted[members[f]];
-            sum += v;
-            squares += v * v;
-            least = std::min(least, v);
+    // Every pass's search is independent: the passes are shared out among the cores.
+    auto scorePasses = [&](int from, int to) {
+        std::vector<int32_t> found;
+        for (int i = from; i < to; ++i) {
+            tree.nearest(points.data() + size_t(i) * d, want, found, kMaxExamined);
+            // The pass itself is among its nearest unless more than k passes share its point.
+            auto self = std::find(found.begin(), found.end(), i);
+            if (self != found.end())
+                found.erase(self);
+            else
+                found.pop_back();
+            double sum = shifted[members[i]], squares = sum * sum, least = sum;
+            for (int32_t f : found) {
+                const double v = shifted[members[f]];
+                sum += v;
+                squares += v * v;
+                least = std::min(least, v);
+            }
+            const double c = double(found.size() + 1), m = sum / c;
+            setStats(out, members[i], int(found.size()), m + shift, least + shift, squares / c - m * m);
         }
-        const double c = double(found.size() + 1), m = sum / c;
-        setStats(out, members[i], int(found.size()), m + shift, least + shift, squares / c - m * m);
-    }
+    };
+    const int threads = n < 4096 ? 1 : int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    std::vector<std::thread> workers;
+    for (int t = 1; t < threads; ++t)
+        workers.emplace_back(scorePasses, int(int64_t(n) * t / threads), int(int64_t(n) * (t + 1) / threads));
+    scorePasses(0, n / threads);
+    for (std::thread& w : workers)
+        w.join();
 }
 
 } // namespace

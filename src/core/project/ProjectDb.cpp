@@ -6,6 +6,7 @@
 #include "core/db/Sqlite.h"
 #include "core/db/TableColumns.h"
 #include "core/project/ProjectPaths.h"
+#include "core/reports/TradeStore.h"
 
 #include <QDate>
 #include <QDir>
@@ -358,6 +359,11 @@ void OpenProject(const ProjectPaths& project) {
                 reportFailure(project.file, e);
             }
         }
+        try {
+            ensureTradeSchema(db);
+        } catch (const SqlError& e) {
+            reportFailure(project.file, e);
+        }
         tx.commit();
     } catch (const SqlError& e) {
         reportFailure(project.file, e);
@@ -417,6 +423,13 @@ bool UpgradeProjectBase(const ProjectPaths& project) {
                 columns.ensure(db, QLatin1String(m.column), QLatin1String(m.type).trimmed());
         }
 
+        try {
+            Transaction tx(db);
+            ensureTradeSchema(db);
+            tx.commit();
+        } catch (const SqlError& e) {
+            reportFailure(project.file, e);
+        }
         try {
             restoreStoredFiles(db, project);
         } catch (const SqlError& e) {

@@ -9,6 +9,8 @@
 #include "core/project/ProjectPaths.h"
 #include "core/reports/ReportPage.h"
 #include "core/reports/ReportValues.h"
+#include "core/reports/TradeFigures.h"
+#include "core/reports/TradeStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -126,6 +128,10 @@ QString ReportImportResult::summary() const {
     line(QStringLiteral("Failures: %1").arg(failures()));
     for (const ReportFileOutcome& f : files)
         if (f.status == ReportFileStatus::Failed) line(QStringLiteral("  %1: %2").arg(f.file, f.detail));
+    for (const ReportFileOutcome& f : files)
+        if (f.status == ReportFileStatus::Imported && !f.language.isEmpty() &&
+            f.language != QLatin1String("English") && f.language != QLatin1String("Russian"))
+            line(QStringLiteral("  %1: read in %2").arg(fileNameOf(f.file), f.language));
     const QList<ReportFileOutcome> unknown = withMostLabelsMissing();
     if (!unknown.isEmpty()) {
         line(QStringLiteral("Stored with most labels not found (add the labels of their terminal language to "
@@ -167,7 +173,8 @@ QString chartPathFor(const QString& reportPath) {
 ReportImporter::ReportImporter(const ProjectPaths& project, const QString& settingsFile)
     : m_project(project)
     , m_reportsFolder(project.folder + toNativeRelative(QStringLiteral("\\Reports\\")))
-    , m_parser(ReportParser::fromSettings(settingsFile)) {
+    , m_parser(ReportParser::fromSettings(settingsFile))
+    , m_tradeWords(TradeTypeWords::fromSettings(settingsFile)) {
     CreateProjectFolders(m_project);
     const QString reports = QStringLiteral("Reports");
     const QString main = QStringLiteral("Main");
@@ -406,6 +413,10 @@ bool ReportImporter::SaveReportToBase(const QStringList& inputs, const QList<TSq
         // leaves no column behind. Past SQLite's column limit an input has no column of its own
         // (its value stays in Settings) and the record is stored all the same.
         const int limit = TableColumns::limit(*m_db);
+        // The trade figure columns come with the first stored trade list: room is kept for them.
+        int reserved = 0;
+        for (const TradeFigureColumn& c : tradeFigureColumns())
+            reserved += !m_columns->contains(QLatin1String(c.name));
         QStringList withoutColumn;
         for (qsizetype i = 0; i < record.size();) {
             const TSqlData& f = record[i];
@@ -413,7 +424,7 @@ bool ReportImporter::SaveReportToBase(const QStringList& inputs, const QList<TSq
                 ++i;
                 continue;
             }
-            if (m_columns->size() >= limit) {
+            if (m_columns->size() + reserved >= limit) {
                 withoutColumn.append(f.Field);
                 record.removeAt(i);
                 continue;
@@ -458,7 +469,6 @@ bool ReportImporter::SaveReportToBase(const QStringList& inputs, const QList<TSq
         const QString pageCopyPath = m_reportsFolder + base + QStringLiteral(".htm");
         const QByteArray pageCopy =
             pointChartTo(page, detectPageEncoding(page), base + QStringLiteral(".gif"));
-        page.clear();
         if (!writeWholeFile(pageCopyPath, pageCopy, error)) {
             undo(QString());
             outcome.status = ReportFileStatus::Failed;
@@ -495,6 +505,7 @@ bool ReportImporter::SaveReportToBase(const QStringList& inputs, const QList<TSq
         update.run();
         if (m_db->changes() != 1)
             throw SqlError(QStringLiteral("the database did not take the page of the record"), 1);
+        storeImportedTrades(*m_db, id, page, m_tradeWords, outcome.notes);
         m_db->exec(QStringLiteral("RELEASE report"));
         outcome.status = ReportFileStatus::Imported;
         outcome.recordId = id;
@@ -542,6 +553,7 @@ ReportFileOutcome ReportImporter::importOne(const QString& reportPath, bool& sto
     outcome.labelsTotal = parsed.labelsTotal;
     outcome.labelsMissing = parsed.labelsMissing;
     outcome.mostLabelsMissing = parsed.mostLabelsMissing();
+    outcome.language = parsed.language;
     if (!parsed.chartLineFound)
         outcome.notes.append(QStringLiteral("no chart line: the whole page was searched"));
     stop = !SaveReportToBase(parsed.inputs, parsed.fields, reportPath, chartPathFor(reportPath), outcome);

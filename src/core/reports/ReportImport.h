@@ -6,6 +6,7 @@
 
 #include "core/project/ProjectDb.h"
 #include "core/reports/ReportParser.h"
+#include "core/reports/TradeTypeWords.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -39,6 +40,7 @@ struct ReportFileOutcome {
     int labelsTotal = 0;
     int labelsMissing = 0;
     bool mostLabelsMissing = false;
+    QString language; // the terminal language the page was read in ("French", ...)
 };
 
 struct ReportImportResult {
@@ -111,6 +113,7 @@ private:
     ProjectPaths m_project;
     QString m_reportsFolder; // native, with a trailing separator
     ReportParser m_parser;
+    TradeTypeWords m_tradeWords;
     int m_maxFileSizeKiB = 1024;
     bool m_allReports = false;
     std::unique_ptr<SqliteDb> m_db;

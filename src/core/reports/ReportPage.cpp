@@ -157,18 +157,26 @@ bool readReportPage(const QString& path, ReportPageText& page, QString& error) {
         }
         if (atEnd) break;
     }
-    page.encoding = detectPageEncoding(bytes);
+    page.encoding = detectPageEncoding(bytes, &page.encodingGuessed);
     page.text = decodePage(bytes, page.encoding);
     return true;
 }
 
-QByteArray detectPageEncoding(const QByteArray& bytes) {
+QByteArray detectPageEncoding(const QByteArray& bytes, bool* guessed) {
+    if (guessed) *guessed = false;
     if (bytes.startsWith("\xEF\xBB\xBF")) return QByteArrayLiteral("UTF-8");
     if (bytes.startsWith("\xFF\xFE")) return QByteArrayLiteral("UTF-16LE");
     if (bytes.startsWith("\xFE\xFF")) return QByteArrayLiteral("UTF-16BE");
     if (const QByteArray meta = metaCharset(bytes); !meta.isEmpty()) return meta;
     if (isValidUtf8(bytes)) return QByteArrayLiteral("UTF-8");
-    return QByteArrayLiteral("windows-1251");
+    if (guessed) *guessed = true;
+    return fallbackPageEncodings().front();
+}
+
+const QList<QByteArray>& fallbackPageEncodings() {
+    static const QList<QByteArray> encodings = {"windows-1251", "windows-1252", "windows-1250",
+                                                "windows-1254", "Shift_JIS",    "GBK"};
+    return encodings;
 }
 
 QString decodePage(const QByteArray& bytes, const QByteArray& encoding) {

@@ -3,6 +3,7 @@
 // stored copy of a page with its chart reference pointed at the copied chart.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace qvx {
@@ -12,6 +13,9 @@ struct ReportPageText {
     QByteArray encoding;   // the name the page is decoded with ("UTF-8", "windows-1251", ...)
     QString text;          // `bytes` decoded
     bool wholeFile = true; // false when the reading stopped at the chart line
+    // No byte-order mark, no declared charset and not UTF-8: the encoding is the first of
+    // fallbackPageEncodings(), and the parser may try the others.
+    bool encodingGuessed = false;
 };
 
 // Reads `path` from its start through the first line at or after the "<body" line that holds the
@@ -21,7 +25,10 @@ bool readReportPage(const QString& path, ReportPageText& page, QString& error);
 
 // The encoding of a page: its byte-order mark, else the charset of a meta tag of its head, else
 // UTF-8 when the bytes are valid UTF-8, else windows-1251 (the Russian terminal's code page).
-QByteArray detectPageEncoding(const QByteArray& bytes);
+QByteArray detectPageEncoding(const QByteArray& bytes, bool* guessed = nullptr);
+// The code pages of the known terminal languages, tried in this order on a page whose encoding is
+// guessed: windows-1251 first, as always.
+const QList<QByteArray>& fallbackPageEncodings();
 QString decodePage(const QByteArray& bytes, const QByteArray& encoding);
 
 // Position of `needle` (lower-case ASCII) in `haystack` ignoring ASCII letter case; -1 when absent.

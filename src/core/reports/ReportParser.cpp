@@ -17,6 +17,7 @@ namespace {
 const QString kSettingsField = QStringLiteral("Settings");
 const QString kNameField = QStringLiteral("Name");
 const QString kServerField = QStringLiteral("Server");
+const QString kOptimizationHeading = QStringLiteral("Optimization Report");
 
 // Every text that is the whole content of an element (right after a ">", right before a "<"), with
 // the places it occurs, built in one pass so that a label lookup does not scan the page again.
@@ -34,7 +35,14 @@ public:
             qsizetype j = i + 1;
             while (j < n && d[j] != u'<' && d[j] != u'>')
                 ++j;
-            if (j < n && d[j] == u'<' && j > i + 1) m_starts[QStringView(d + i + 1, j - i - 1)].append(i + 1);
+            if (j < n && d[j] == u'<' && j > i + 1) {
+                const QStringView text(d + i + 1, j - i - 1);
+                m_starts[text].append(i + 1);
+                // Some terminals pad their labels ("Période "): the label is found without them.
+                const QStringView trimmed = text.trimmed();
+                if (!trimmed.isEmpty() && trimmed.size() != text.size())
+                    m_starts[trimmed].append(i + 1 + (trimmed.data() - text.data()));
+            }
             i = j;
         }
     }
@@ -85,13 +93,16 @@ qsizetype findMasks(const PageBody& body, const QStringList& masks, bool anchore
             if (at >= 0) p = at;
             continue;
         }
-        // The first part names a row ("Average"), so it must be a whole element on its own.
+        // The first part names a row ("Average"), so it must be a whole element on its own. Group
+        // words recur across languages ("Maximum"): a row found without its second part does not
+        // replace what an earlier alternative found.
         const qsizetype a = findLabel(body, mask.left(colon), anchored, true, 0);
-        if (a >= 0) p = a;
-        if (p >= 0) {
-            const qsizetype b = findLabel(body, mask.mid(colon + 1), anchored, false, p);
-            if (b >= 0) p = b;
-        }
+        const qsizetype from = a >= 0 ? a : p;
+        const qsizetype b = from >= 0 ? findLabel(body, mask.mid(colon + 1), anchored, false, from) : -1;
+        if (b >= 0)
+            p = b;
+        else if (p < 0)
+            p = a;
     }
     return p;
 }
@@ -193,6 +204,39 @@ void addInputFields(QStringList& inputs, QList<TSqlData>& fields) {
     }
 }
 
+// The cells each seeded language labels its fields with ("A:B" counts by its B), once.
+const QList<QPair<QString, QStringList>>& languageCells() {
+    static const QList<QPair<QString, QStringList>> cells = [] {
+        QList<QPair<QString, QStringList>> list;
+        const qsizetype fields = qsizetype(seededReportFields().size());
+        for (const ReportLanguage& language : seededReportLanguages()) {
+            QStringList labels;
+            for (qsizetype f = 0; f < fields; ++f) {
+                QString label = QString::fromUtf8(language.labels[f]);
+                label = label.mid(label.indexOf(QLatin1Char(':')) + 1);
+                if (label.endsWith(QLatin1Char('<'))) label.chop(1);
+                if (!label.isEmpty() && !labels.contains(label)) labels.append(label);
+            }
+            list.append({QString::fromUtf8(language.name), labels});
+        }
+        return list;
+    }();
+    return cells;
+}
+
+// The language with the most of its labels on the page (the first on a tie), or empty.
+QString pageLanguage(const PageBody& body) {
+    QString best;
+    int bestCount = 0;
+    for (const auto& [name, labels] : languageCells()) {
+        int count = 0;
+        for (const QString& label : labels)
+            count += body.elements.find(label, 0) >= 0;
+        if (count > bestCount) best = name, bestCount = count;
+    }
+    return best;
+}
+
 } // namespace
 
 QList<TFieldMask> GetFieldMask(const QString& settingsFile) {
@@ -219,7 +263,7 @@ ReportParser ReportParser::fromSettings(const QString& settingsFile) {
                                       QLatin1String(kReportKeywordDefault)));
 }
 
-ParsedReport ReportParser::parseFile(const QString& path) const {
+ParsedReport ReportParser::parseFile(const QString& path, bool optimizationHead) const {
     ReportPageText page;
     QString error;
     if (!readReportPage(path, page, error)) {
@@ -228,10 +272,36 @@ ParsedReport ReportParser::parseFile(const QString& path) const {
         result.problem = error;
         return result;
     }
-    return parsePage(page);
+    return parseGuessingEncoding(page, optimizationHead);
 }
 
-ParsedReport ReportParser::parsePage(const ReportPageText& page) const {
+ParsedReport ReportParser::parseGuessingEncoding(ReportPageText& page, bool optimizationHead) const {
+    ParsedReport best = parsePage(page, optimizationHead);
+    const auto parsed = [](const ParsedReport& r) {
+        return r.kind == ReportPageKind::Report || r.kind == ReportPageKind::OptimizationReport;
+    };
+    if (!page.encodingGuessed || !parsed(best) || best.labelsMissing == 0) return best;
+    // A page that names no charset is in the code page of its terminal's language: the one under
+    // which the most labels are found (windows-1251 on a tie, as before other languages were read).
+    const QByteArray first = page.encoding;
+    QString bestText;
+    for (const QByteArray& encoding : fallbackPageEncodings()) {
+        if (encoding == first) continue;
+        page.encoding = encoding;
+        page.text = decodePage(page.bytes, encoding);
+        ParsedReport candidate = parsePage(page, optimizationHead);
+        if (candidate.kind == best.kind && candidate.labelsMissing < best.labelsMissing) {
+            best = std::move(candidate);
+            bestText = page.text;
+            if (best.labelsMissing == 0) break;
+        }
+    }
+    page.encoding = best.encoding;
+    page.text = bestText.isEmpty() ? decodePage(page.bytes, best.encoding) : bestText;
+    return best;
+}
+
+ParsedReport ReportParser::parsePage(const ReportPageText& page, bool optimizationHead) const {
     ParsedReport result;
     result.encoding = page.encoding;
     const QString& text = page.text;
@@ -267,19 +337,25 @@ ParsedReport ReportParser::parsePage(const ReportPageText& page) const {
     bodyText.remove(QLatin1Char('\n'));
     const PageBody body(std::move(bodyText));
 
-    if (body.elements.find(u"Optimization Report", 0) >= 0 &&
-        body.elements.find(u"Strategy Tester Report", 0) < 0) {
+    const bool optimization = body.elements.find(kOptimizationHeading, 0) >= 0 &&
+                              body.elements.find(u"Strategy Tester Report", 0) < 0;
+    if (optimization) {
         result.kind = ReportPageKind::OptimizationReport;
         result.problem = QStringLiteral("optimization report");
-        return result;
+        if (!optimizationHead) return result;
+    } else {
+        result.kind = ReportPageKind::Report;
     }
 
-    result.kind = ReportPageKind::Report;
+    // An optimization page names its expert under its own heading; every other label is found
+    // as on a single-test page.
+    static const QStringList optimizationName = {kOptimizationHeading + QLatin1Char('<')};
     result.fields.reserve(m_masks.size() + 64);
     QString rememberedName;
     for (const TFieldMask& mask : m_masks) {
         const bool isServer = mask.Field == kServerField;
-        const qsizetype p = isServer ? findName(body, rememberedName) : findField(body, mask.Masks);
+        const QStringList& masks = optimization && mask.Field == kNameField ? optimizationName : mask.Masks;
+        const qsizetype p = isServer ? findName(body, rememberedName) : findField(body, masks);
         ++result.labelsTotal;
         if (p < 0) ++result.labelsMissing;
 
@@ -294,6 +370,7 @@ ParsedReport ReportParser::parsePage(const ReportPageText& page) const {
         result.fields.append({mask.Field, treatReportValue(mask.Field, raw)});
     }
     addInputFields(result.inputs, result.fields);
+    result.language = pageLanguage(body);
     return result;
 }
 

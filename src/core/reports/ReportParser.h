@@ -41,6 +41,7 @@ struct ParsedReport {
     int labelsMissing = 0;  // of them, those whose label does not occur in the page
     bool chartLineFound = false;
     QByteArray encoding; // what the page was decoded with
+    QString language;    // the terminal language whose labels the page holds most ("English", ...)
     QString problem;     // why the page is not a report or could not be read
 
     bool found() const { return kind == ReportPageKind::Report; }
@@ -55,8 +56,14 @@ public:
     // Reads the keyword table and the report keyword ("Reports"/"KeyWord") of a settings database.
     static ReportParser fromSettings(const QString& settingsFile);
 
-    ParsedReport parseFile(const QString& path) const;
-    ParsedReport parsePage(const ReportPageText& page) const;
+    // With `optimizationHead`, an optimization report page is read as well: its kind stays
+    // OptimizationReport and its fields are those of its head (name, server, symbol, period,
+    // dates, model, deposit, spread), found by the same labels.
+    ParsedReport parseFile(const QString& path, bool optimizationHead = false) const;
+    ParsedReport parsePage(const ReportPageText& page, bool optimizationHead = false) const;
+    // parsePage; a page whose encoding was guessed is tried in each fallback code page and left
+    // decoded with the one whose parse finds the most labels.
+    ParsedReport parseGuessingEncoding(ReportPageText& page, bool optimizationHead = false) const;
 
     const QList<TFieldMask>& masks() const { return m_masks; }
     const QString& keyword() const { return m_keyword; }

@@ -60,10 +60,32 @@ QString dateTo(const QString& value) {
     return v.replace(u'.', u'-');
 }
 
+// The timeframe code in the brackets, with or without a space before them ("5分足(M5)"). The
+// turkish terminal writes minutes as "30 Dakika (D30)": stored as the code every other page uses.
 QString period(const QString& value) {
-    const QString v = afterFirst(value, u'(');
-    const qsizetype close = v.indexOf(u')');
-    return close < 0 ? QString() : v.left(close);
+    const qsizetype open = value.indexOf(u'(');
+    if (open < 0) return QString();
+    const qsizetype close = value.indexOf(u')', open);
+    if (close < 0) return QString();
+    QString code = value.mid(open + 1, close - open - 1).trimmed();
+    if (code.size() > 1 && code[0] == u'D' && code[1] != u'0' && isDigit(code[1]) &&
+        value.left(open).contains(QLatin1String("Dakika"), Qt::CaseInsensitive))
+        code[0] = u'M';
+    return code;
+}
+
+// The first number in a text that holds words around it ("n/a" holds none).
+QString firstNumber(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isDigit(text[i])) continue;
+        qsizetype start = i;
+        if (start > 0 && text[start - 1] == u'-') --start;
+        qsizetype end = i;
+        while (end < text.size() && (isDigit(text[end]) || text[end] == u'.'))
+            ++end;
+        return numberOrZero(text.mid(start, end - start));
+    }
+    return QStringLiteral("0");
 }
 
 QString numberBeforeBracket(const QString& value) {
@@ -153,16 +175,25 @@ bool isReportNumber(const QString& text) {
 }
 
 QString normalizeModelName(const QString& text) {
-    QString v = text;
-    if (v.contains(QStringLiteral("тик")) || v.contains(QLatin1String("tick")))
-        v = QStringLiteral("Every tick");
-    if (v.contains(QStringLiteral("точки")) || v.contains(QLatin1String("point")))
-        v = QStringLiteral("Control points");
-    // The Russian terminal writes "Только цены открытия".
-    if (v.contains(QStringLiteral("цена")) || v.contains(QStringLiteral("цены")) ||
-        v.contains(QLatin1String("price")))
-        v = QStringLiteral("Open prices only");
-    return v;
+    // The model's name is what comes before its bracketed description, in every terminal language.
+    const qsizetype open = text.indexOf(u'(');
+    const QString name = (open < 0 ? text : text.left(open)).trimmed();
+    const auto has = [&name](std::initializer_list<const char16_t*> words) {
+        for (const char16_t* word : words)
+            if (name.contains(QStringView(word), Qt::CaseInsensitive)) return true;
+        return false;
+    };
+    // "Открытия" and "apertura" before "tick": no open-prices name holds a tick word, and the checks
+    // must not depend on their order otherwise.
+    if (has({u"цены", u"цена", u"price", u"ouverture", u"apertura", u"açılış", u"Eröffnung", u"abertura",
+             u"otwarcia", u"始値", u"开盘"}))
+        return QStringLiteral("Open prices only");
+    if (has({u"точки", u"point", u"contrôle", u"control", u"kontrol", u"controllo", u"controle", u"kontrolne",
+             u"コントロール", u"控制点"}))
+        return QStringLiteral("Control points");
+    if (has({u"тик", u"tick", u"tik", u"ティック", u"每个分时", u"所有分时"}))
+        return QStringLiteral("Every tick");
+    return name;
 }
 
 QString treatReportValue(const QString& field, const QString& cellText) {
@@ -173,6 +204,7 @@ QString treatReportValue(const QString& field, const QString& cellText) {
     if (field == QLatin1String("DateFrom")) return v.isEmpty() ? v : dateFrom(v);
     if (field == QLatin1String("DateTo")) return v.isEmpty() ? v : dateTo(v);
     if (field == QLatin1String("Model")) return v.isEmpty() ? v : normalizeModelName(v);
+    if (field == QLatin1String("Quality")) return firstNumber(v);
     if (field == QLatin1String("Settings")) return QString();
     if (plainNumberFields().contains(field)) return numberOrZero(v.remove(u' '));
     if (beforeBracketFields().contains(field)) return numberBeforeBracket(v);

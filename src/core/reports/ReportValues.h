@@ -15,7 +15,8 @@ bool isReportNumber(const QString& text);
 // treatment). Fields without a treatment, including fields the user added, keep the text.
 QString treatReportValue(const QString& field, const QString& cellText);
 
-// The terminal's model text reduced to one of its three names; any other text stays as it is.
+// The terminal's model text, in any of the known terminal languages, reduced to one of its three
+// english names; any other model keeps its name, the text before its bracketed description.
 QString normalizeModelName(const QString& text);
 
 } // namespace qvx

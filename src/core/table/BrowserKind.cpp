@@ -97,6 +97,11 @@ QString recordGifFile(const BrowserKind& kind, const QString& projectFolder, con
            stem + QStringLiteral(".gif");
 }
 
+QString chartPictureFile(const BrowserKind& kind, const QString& projectFolder, const QString& stamp) {
+    return projectSubfolder(projectFolder, QStringLiteral("\\Data\\")) + kind.prefix +
+           QStringLiteral("_Chart_") + stamp + QStringLiteral(".png");
+}
+
 QString compareFile(const BrowserKind& kind, const QString& projectFolder, const QString& stamp) {
     return projectSubfolder(projectFolder, QStringLiteral("\\Set\\")) + kind.prefix +
            QStringLiteral("_Compare_") + stamp + QStringLiteral(".set");

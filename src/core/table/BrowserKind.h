@@ -80,6 +80,8 @@ QString tableExportBase(const BrowserKind& kind, const QString& projectFolder, c
 QString recordSetFile(const BrowserKind& kind, const QString& projectFolder, const QString& stem);
 QString recordGifFile(const BrowserKind& kind, const QString& projectFolder, const QString& stem);
 QString compareFile(const BrowserKind& kind, const QString& projectFolder, const QString& stamp);
+// PF\Data\<prefix>_Chart_<stamp>.png: the picture of the chart panel.
+QString chartPictureFile(const BrowserKind& kind, const QString& projectFolder, const QString& stamp);
 // PF + the stored folder ("\Set\") in native form, with a trailing separator.
 QString projectSubfolder(const QString& projectFolder, const QString& windowsFolder);
 

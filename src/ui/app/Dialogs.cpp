@@ -46,6 +46,7 @@ public:
             box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
             break;
         }
+        const ModalLoopScope running;
         switch (box.exec()) {
         case QMessageBox::Yes:
             return Answer::Yes;
@@ -59,21 +60,26 @@ public:
     }
     QString openFile(QWidget* parent, const QString& caption, const QString& dir,
                      const QString& filter) override {
+        const ModalLoopScope running;
         return QFileDialog::getOpenFileName(parent, caption, dir, filter);
     }
     QStringList openFiles(QWidget* parent, const QString& caption, const QString& dir,
                           const QString& filter) override {
+        const ModalLoopScope running;
         return QFileDialog::getOpenFileNames(parent, caption, dir, filter);
     }
     QString saveFile(QWidget* parent, const QString& caption, const QString& dir,
                      const QString& filter) override {
+        const ModalLoopScope running;
         return QFileDialog::getSaveFileName(parent, caption, dir, filter);
     }
     QString folder(QWidget* parent, const QString& caption, const QString& dir) override {
+        const ModalLoopScope running;
         return QFileDialog::getExistingDirectory(parent, caption, dir);
     }
     bool inputText(QWidget* parent, const QString& caption, const QString& label, QString& value) override {
         bool ok = false;
+        const ModalLoopScope running;
         const QString answer = QInputDialog::getText(parent, caption, label, QLineEdit::Normal, value, &ok);
         if (ok) value = answer;
         return ok;
@@ -81,6 +87,7 @@ public:
 };
 
 Dialogs* g_installed = nullptr;
+int g_modalLoops = 0;
 
 } // namespace
 
@@ -91,6 +98,18 @@ Dialogs& dialogs() {
 
 void setDialogs(Dialogs* d) {
     g_installed = d;
+}
+
+ModalLoopScope::ModalLoopScope() {
+    ++g_modalLoops;
+}
+
+ModalLoopScope::~ModalLoopScope() {
+    --g_modalLoops;
+}
+
+int ModalLoopScope::running() {
+    return g_modalLoops;
 }
 
 void showDbErrorBox(const QString& detail) {

@@ -44,6 +44,18 @@ Dialogs& dialogs();
 // Installs `d` (not owned; nullptr restores the Qt implementation).
 void setDialogs(Dialogs* d);
 
+// Marks a modal box's loop as running while alive. A quit signal answers the open boxes and closes
+// the windows only once every such loop has returned: the code waiting on a box still runs in
+// the window that opened it.
+class ModalLoopScope {
+public:
+    ModalLoopScope();
+    ~ModalLoopScope();
+    ModalLoopScope(const ModalLoopScope&) = delete;
+    ModalLoopScope& operator=(const ModalLoopScope&) = delete;
+    static int running();
+};
+
 // Shows the database error box: caption headerdb, text msgdberror.
 void showDbErrorBox(const QString& detail);
 

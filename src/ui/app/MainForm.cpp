@@ -9,6 +9,7 @@
 #include "ui/app/AppIcons.h"
 #include "ui/app/BusyCursor.h"
 #include "ui/app/Dialogs.h"
+#include "ui/app/EditCommands.h"
 #include "ui/app/MainArea.h"
 #include "ui/app/MdiChild.h"
 #include "ui/app/WindowRegistry.h"
@@ -90,7 +91,8 @@ const MenuDef kMenus[] = {
       {"EditCopy", "&Copy", "MainMenu.Items[3][1].Caption", "Ctrl+C",
        "Copy|Copies the selection and puts it on the Clipboard", ToolIcon::Copy},
       {"EditPaste", "&Paste", "MainMenu.Items[3][2].Caption", "Ctrl+V", "Paste|Inserts Clipboard contents",
-       ToolIcon::Paste}}},
+       ToolIcon::Paste},
+      {"EditSelectAll", "Select &All", "MainMenu.Items[3][3].Caption", "Ctrl+A", nullptr, std::nullopt}}},
     {"MenuSettings",
      "Settings",
      "MainMenu.Items[4].Caption",
@@ -214,15 +216,22 @@ void TMainForm::createActions() {
     }
     connect(find("FileOpen"), &QAction::triggered, this, [this] { OpenProjectFile(this); });
     connect(find("FileExit"), &QAction::triggered, this, &QWidget::close);
-    connect(find("EditCut"), &QAction::triggered, this, [this] { editCommand("cut"); });
-    connect(find("EditCopy"), &QAction::triggered, this, [this] { editCommand("copy"); });
-    connect(find("EditPaste"), &QAction::triggered, this, [this] { editCommand("paste"); });
+    const QPair<const char*, EditCommand> editCommands[] = {{"EditCut", EditCommand::Cut},
+                                                            {"EditCopy", EditCommand::Copy},
+                                                            {"EditPaste", EditCommand::Paste},
+                                                            {"EditSelectAll", EditCommand::SelectAll}};
+    for (const auto& [name, command] : editCommands)
+        connect(find(name), &QAction::triggered, this,
+                [command] { runEditCommand(command, QApplication::focusWidget()); });
     connect(find("WindowCascade"), &QAction::triggered, m_mdi, &QMdiArea::cascadeSubWindows);
     connect(find("WindowTileHorizontal"), &QAction::triggered, m_mdi, &MainArea::tileInRows);
     connect(find("WindowTileVertical"), &QAction::triggered, m_mdi, &MainArea::tileInColumns);
     connect(find("WindowMinimizeAll"), &QAction::triggered, m_mdi, &MainArea::minimizeAll);
     connect(find("WindowArrangeAll"), &QAction::triggered, m_mdi, &MainArea::arrangeMinimized);
-    connect(find("HelpAbout"), &QAction::triggered, this, [this] { m_about->exec(); });
+    connect(find("HelpAbout"), &QAction::triggered, this, [this] {
+        const ModalLoopScope running;
+        m_about->exec();
+    });
 
     for (const char* name : kToolbar) {
         if (name)
@@ -230,11 +239,6 @@ void TMainForm::createActions() {
         else
             toolbar->addSeparator();
     }
-}
-
-// The clipboard commands act on whatever text control has the focus.
-void TMainForm::editCommand(const char* slot) {
-    if (QWidget* w = QApplication::focusWidget()) QMetaObject::invokeMethod(w, slot);
 }
 
 void TMainForm::fillWindowMenu() {

@@ -63,7 +63,6 @@ protected:
 
 private:
     void createActions();
-    void editCommand(const char* slot);
     void fillWindowMenu();
 
     MainArea* m_mdi;

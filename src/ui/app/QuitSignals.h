@@ -1,6 +1,7 @@
 #pragma once
 // SIGTERM and SIGINT (a desktop session logging out, Ctrl+C in a terminal) close the main window
-// the ordinary way, so its shutdown writes and every child window's close handler run.
+// the ordinary way, so its shutdown writes and every child window's close handler run. Open message boxes and
+// dialogs are answered first (as Escape would), and the window closes once their loops have returned.
 
 class QWidget;
 

@@ -1,5 +1,7 @@
 #include "ui/grid/DataGrid.h"
 
+#include "core/app/MainTexts.h"
+#include "core/table/CellClipboard.h"
 #include "core/table/GridLayout.h"
 #include "ui/app/Dialogs.h"
 #include "ui/grid/DetailPanel.h"
@@ -7,6 +9,7 @@
 #include "ui/grid/RecordSetModel.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -80,7 +83,7 @@ DataGrid::DataGrid(QWidget* parent)
     setObjectName(QStringLiteral("DataGrid"));
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("SearchBox"));
-    m_search->setPlaceholderText(tr("Search"));
+    m_search->setPlaceholderText(MessageText("msgsearch"));
     m_search->setClearButtonEnabled(true);
 
     m_table = new DataGridView(this);
@@ -252,6 +255,71 @@ std::vector<int> DataGrid::recordsInView() const {
 }
 
 void DataGrid::selectAllRows() {
+    m_table->selectAll();
+}
+
+bool DataGrid::editCommand(EditCommand command) {
+    const auto handler = m_editHandlers.find(command);
+    if (handler != m_editHandlers.end() && handler->second) {
+        handler->second();
+        return true;
+    }
+    switch (command) {
+    case EditCommand::Copy:
+        copySelection();
+        return true;
+    case EditCommand::SelectAll:
+        selectAll();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void DataGrid::setEditHandler(EditCommand command, std::function<void()> handler) {
+    m_editHandlers[command] = std::move(handler);
+}
+
+void DataGrid::copySelection() const {
+    const int columnCount = m_model->columnCount();
+    // Per view row the selected logical columns; whole rows are common, so they are kept as such.
+    std::map<int, std::vector<bool>> picked;
+    const auto pick = [&](int row, int left, int right) {
+        std::vector<bool>& cols = picked[row];
+        if (cols.empty()) cols.assign(size_t(columnCount), false);
+        for (int c = left; c <= right; ++c)
+            cols[size_t(c)] = true;
+    };
+    for (const QItemSelectionRange& range : m_table->selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            pick(row, range.left(), range.right());
+    const QModelIndex current = m_table->currentIndex();
+    if (picked.empty() && current.isValid()) pick(current.row(), current.column(), current.column());
+    if (picked.empty()) return;
+
+    std::vector<bool> used(size_t(columnCount), false);
+    for (const auto& [row, cols] : picked)
+        for (int c = 0; c < columnCount; ++c)
+            if (cols[size_t(c)]) used[size_t(c)] = true;
+    std::vector<int> columns;
+    for (int c : visibleColumnsInOrder())
+        if (used[size_t(c)]) columns.push_back(c);
+    const RecordSet& rs = m_model->records();
+    CellBlock block;
+    for (const auto& [row, cols] : picked) {
+        const int record = m_model->recordAt(row);
+        if (record < 0) continue;
+        QStringList line;
+        for (int c : columns)
+            line.append(cols[size_t(c)] ? rs.displayText(record, c) : QString());
+        block.append(line);
+    }
+    QApplication::clipboard()->setText(cellBlockToText(block));
+}
+
+void DataGrid::selectAll() {
+    while (m_model->canFetchMore({}))
+        m_model->fetchMore({});
     m_table->selectAll();
 }
 
@@ -510,6 +578,12 @@ bool DataGrid::exportTo(ExportFormat format, const QString& path, QString* error
     return exportToFile(format, table, path, error);
 }
 
+void DataGrid::applyTexts() {
+    m_search->setPlaceholderText(MessageText("msgsearch"));
+    for (int i = 0; i < m_model->records().columnCount(); ++i)
+        m_header->setFilterInvalid(i, !m_model->view().isFilterValid(m_model->records().column(i).name));
+}
+
 void DataGrid::setRowSelectMode(bool rows) {
     m_rowMode = rows;
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -571,7 +645,7 @@ bool DataGrid::findNext(const QString& text) {
 
 void DataGrid::findDialog() {
     QString text = m_lastFind;
-    if (!dialogs().inputText(this, tr("Find"), tr("Find text:"), text)) return;
+    if (!dialogs().inputText(this, MessageText("msgfind"), MessageText("msgfindtext"), text)) return;
     m_lastFind = text;
     findNext(text);
 }

@@ -9,10 +9,14 @@
 #include "core/table/RecordSet.h"
 #include "core/table/RecordView.h"
 #include "core/table/TableExport.h"
+#include "ui/app/EditCommands.h"
 
 #include <QSet>
 #include <QTimer>
 #include <QWidget>
+
+#include <functional>
+#include <map>
 
 class QLineEdit;
 class QTableView;
@@ -51,6 +55,16 @@ public:
     std::vector<int> selectedRecords() const; // in view order
     std::vector<int> recordsInView() const;
     void selectAllRows();
+
+    // --- Clipboard (the main window's Edit commands, when the focus is in the grid) -------------
+    // Copy puts the selected cells (the current one when none) on the clipboard as tab-separated
+    // text with CR LF rows, in view order and shown column order; Select All fetches every row
+    // and selects it. Cut and Paste change data, so they run only where a window installed its
+    // handler. False when the command has nothing to run.
+    bool editCommand(EditCommand command);
+    void setEditHandler(EditCommand command, std::function<void()> handler);
+    void copySelection() const;
+    void selectAll();
 
     // --- Changes (written to the table at once) ----------------------------------------------
     bool setValue(int record, const QString& field, const QVariant& value);
@@ -94,6 +108,9 @@ public:
     // --- Exports -------------------------------------------------------------------------------
     // The rows in view and the visible columns in shown order, with titles (blob columns left out).
     bool exportTo(ExportFormat format, const QString& path, QString* error = nullptr) const;
+
+    // The grid's own texts (search placeholder, filter cell hints) in the current language.
+    void applyTexts();
 
     // --- Modes ---------------------------------------------------------------------------------
     // Row mode: whole rows selected, several at once, no editing. Off: cells selected and edited
@@ -145,6 +162,7 @@ private:
     bool m_rowMode = true;
     bool m_detailOpen = false;
     QString m_lastFind;
+    std::map<EditCommand, std::function<void()>> m_editHandlers;
 };
 
 } // namespace qvx

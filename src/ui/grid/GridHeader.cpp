@@ -1,5 +1,7 @@
 #include "ui/grid/GridHeader.h"
 
+#include "core/app/MainTexts.h"
+
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -73,7 +75,7 @@ void GridHeader::setFilterInvalid(int logical, bool invalid) {
     if (QLineEdit* cell = filterCell(logical)) {
         cell->setProperty("invalid", invalid);
         cell->setStyleSheet(invalid ? QStringLiteral("QLineEdit { background: #ffd0d0; }") : QString());
-        cell->setToolTip(invalid ? tr("This filter expression is not valid and filters nothing.")
+        cell->setToolTip(invalid ? MessageText("msgfilterinvalid")
                                  : model()->headerData(logical, Qt::Horizontal).toString());
     }
 }

@@ -1,5 +1,6 @@
 #include "ui/optimization/OptimizationTexts.h"
 
+#include "ui/chart/ChartTexts.h"
 #include "ui/reports/AnalysisTexts.h"
 
 namespace qvx {
@@ -72,6 +73,7 @@ const LangText kTexts[] = {
     {"Optimization.Button26.Hint", "Save all selected SETs to files", "Сохранить все отмеченные SETы в файлы",
      "Save all SETs to files"},
     QVX_ANALYSIS_TEXTS("Optimization"),
+    QVX_CHART_TEXTS("Optimization"),
 };
 
 } // namespace

@@ -62,10 +62,9 @@ bool BrowserAnalysisCommands::SaveRangesSet(const QString& name) {
                             text("RangesMany").arg(passesText(set.passes()))))
         return false;
     if (!writeFileWhole(name, set.bytes())) {
-        dialogs().message(
-            m_window, MessageText("headerapp"),
-            QStringLiteral("The file %1 could not be written.").arg(QDir::toNativeSeparators(name)),
-            Dialogs::Icon::Warning);
+        dialogs().message(m_window, MessageText("headerapp"),
+                          MessageText("msgfilenotwritten").arg(QDir::toNativeSeparators(name)),
+                          Dialogs::Icon::Warning);
         return false;
     }
     SaveFileToBase(name);

@@ -14,6 +14,7 @@
 #include "ui/app/Dialogs.h"
 #include "ui/app/ExternalLinks.h"
 #include "ui/app/MainForm.h"
+#include "ui/chart/ChartPanel.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/DetailPanel.h"
 #include "ui/reports/BrowserAnalysisCommands.h"
@@ -65,7 +66,7 @@ QWidget* commandRow(const QString& name, int height, QHBoxLayout*& layout) {
 }
 
 void showWriteFailure(QWidget* parent, const QString& path, const QString& why = QString()) {
-    QString text = QStringLiteral("The file %1 could not be written.").arg(QDir::toNativeSeparators(path));
+    QString text = MessageText("msgfilenotwritten").arg(QDir::toNativeSeparators(path));
     if (!why.isEmpty()) text += QLatin1Char('\n') + why;
     dialogs().message(parent, MessageText("headerapp"), text, Dialogs::Icon::Warning);
 }
@@ -146,6 +147,7 @@ void BrowserWindow::buildLayout() {
     m_mainLayout->addWidget(commandRow(QStringLiteral("TopPanel"), 25, row));
     makeButton(row, c.hideData, QStringLiteral("H"), kFlagButtonWidth);
     makeButton(row, c.showData, QStringLiteral("S"), kFlagButtonWidth);
+    QHBoxLayout* topRow = row;
     for (const QString& name :
          {c.saveFilter, c.saveFilterAs, c.loadFilter, c.clearFilter, c.reload, c.align, c.group})
         if (!name.isEmpty()) makeButton(row, name, QString(), kCommandWidth);
@@ -157,6 +159,8 @@ void BrowserWindow::buildLayout() {
     // The check boxes of `Selected` can be ticked one by one; every other cell stays read-only.
     m_grid->setEditableColumns({QStringLiteral("Selected")});
     m_mainLayout->addWidget(m_grid, 1);
+    m_chart = new ChartPanel(this, m_grid);
+    topRow->insertWidget(2, m_chart->toggleButton());
 
     m_secondRow = commandRow(QStringLiteral("ScreenButtonsPanel"), 25, row);
     m_mainLayout->addWidget(m_secondRow);
@@ -189,6 +193,7 @@ void BrowserWindow::buildLayout() {
     m_note->setFixedHeight(31);
     screenLayout->addWidget(m_note);
     m_mainLayout->addWidget(m_screen, 1);
+    m_mainLayout->addWidget(m_chart, 100); // half the height beside the grid and the screen
 
     m_mainLayout->addWidget(commandRow(QStringLiteral("GridPanel1"), 31, row));
     makeButton(row, c.add, QString(), kCommandWidth);
@@ -305,6 +310,10 @@ void BrowserWindow::FormChangeLanguage() {
             l->setText(value);
     }
     setGroupCaption();
+    m_grid->applyTexts();
+    m_chart->changeLanguage([this](const char* key) {
+        return text((m_kind.section + QLatin1Char('.') + QLatin1String(key)).toLatin1());
+    });
 }
 
 void BrowserWindow::setGroupCaption() {
@@ -338,6 +347,7 @@ void BrowserWindow::FormActivate() {
     m_settings->clear();
     m_grid->detailPanel()->setText(QString());
     readViewFlags();
+    m_chart->readState();
     m_state.importFolder = ReadIniString(projectFile(), kFolders, QStringLiteral("LastDir"));
     m_state.layoutFile = browserLayoutFile(m_kind, projectFolder());
 }
@@ -491,6 +501,7 @@ void BrowserWindow::ShowDetails() {
         }
     }
     ShowWindows();
+    detailsShown();
 }
 
 void BrowserWindow::onNoteChanged(const QString& text) {

@@ -20,6 +20,7 @@ class QVBoxLayout;
 
 namespace qvx {
 
+class ChartPanel;
 class ChartView;
 class DataGrid;
 
@@ -29,6 +30,7 @@ public:
     BrowserWindow(const BrowserKind& kind, QWidget* parent = nullptr);
     const BrowserKind& kind() const { return m_kind; }
     DataGrid* grid() const { return m_grid; }
+    ChartPanel* chartPanel() const { return m_chart; }
 
     QString languageFlag() const override { return m_kind.languageFlag; }
     void FormChangeLanguage() override;
@@ -108,6 +110,8 @@ protected:
     void clearCancel() { m_cancel = false; }
     // Reads the view flags from the project again.
     void readViewFlags();
+    // Called at the end of ShowDetails, for a kind's own views of the current record.
+    virtual void detailsShown() {}
     bool hasLoadedColumns() const;
     void goLastRecord();
 
@@ -154,6 +158,7 @@ private:
     QWidget* m_comparePanel = nullptr;
     QWidget* m_secondRow = nullptr;
     ChartView* m_picture = nullptr;
+    ChartPanel* m_chart = nullptr;
     QPlainTextEdit* m_settings = nullptr;
     QLineEdit* m_note = nullptr;
     QPlainTextEdit* m_compareBox = nullptr;

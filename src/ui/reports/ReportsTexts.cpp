@@ -1,6 +1,8 @@
 #include "ui/reports/ReportsTexts.h"
 
+#include "ui/chart/ChartTexts.h"
 #include "ui/reports/AnalysisTexts.h"
+#include "ui/reports/TradeViewsTexts.h"
 
 namespace qvx {
 
@@ -64,6 +66,8 @@ const LangText kTexts[] = {
     {"Reports.Button27.Hint", "Import terminate", "Прервать импорт"},
     {"Reports.Label8", "Data is loading...", "Данные загружаются..."},
     QVX_ANALYSIS_TEXTS("Reports"),
+    QVX_CHART_TEXTS("Reports"),
+    QVX_TRADE_VIEW_TEXTS,
 };
 
 const LangText kCountTexts[] = {

@@ -4,16 +4,23 @@
 #include "core/app/MainTexts.h"
 #include "core/app/SettingsStore.h"
 #include "core/reports/ReportImport.h"
+#include "core/reports/TradeStore.h"
+#include "core/table/RecordSet.h"
 #include "ui/app/BusyCursor.h"
 #include "ui/app/Dialogs.h"
 #include "ui/grid/DataGrid.h"
+#include "ui/reports/ChartView.h"
 #include "ui/reports/ReportsTexts.h"
+#include "ui/reports/TradeDetailsPanel.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMimeData>
 #include <QUrl>
 
@@ -38,11 +45,176 @@ QStringList droppedPaths(const QMimeData* mime) {
     return paths;
 }
 
+// The layout below `layout` that holds `w` directly.
+QBoxLayout* layoutHolding(QLayout* layout, QWidget* w) {
+    if (!layout) return nullptr;
+    if (layout->indexOf(w) >= 0) return qobject_cast<QBoxLayout*>(layout);
+    for (int i = 0; i < layout->count(); ++i)
+        if (QBoxLayout* found = layoutHolding(layout->itemAt(i)->layout(), w)) return found;
+    return nullptr;
+}
+
+const char* const kViewKeys[kDetailsViewCount] = {"Reports.DetailsView.Gif", "Reports.DetailsView.Curve",
+                                                  "Reports.DetailsView.Both", "Reports.DetailsView.Compare",
+                                                  "Reports.DetailsView.Months"};
+constexpr int kMostCompared = 12; // curves one legend can name
+constexpr int kCachedLists = 40;
+
 } // namespace
 
 TMDIChildReports::TMDIChildReports(QWidget* parent)
     : BrowserWindow(BrowserKind::reports(), parent) {
     setAcceptDrops(true);
+    buildTradeViews();
+}
+
+void TMDIChildReports::buildTradeViews() {
+    // The views sit beside the chart picture; the choice joins the screen window's buttons.
+    auto* picture = findChild<ChartView*>(kind().controls.picture);
+    auto* buttons = findChild<QWidget*>(QStringLiteral("ScreenButtonsPanel"));
+    QBoxLayout* row = picture ? layoutHolding(picture->parentWidget()->layout(), picture) : nullptr;
+    auto* buttonRow = buttons ? qobject_cast<QBoxLayout*>(buttons->layout()) : nullptr;
+    if (!row || !buttonRow) return;
+    m_tradePanel = new TradeDetailsPanel;
+    m_tradePanel->hide();
+    row->insertWidget(row->indexOf(picture) + 1, m_tradePanel, 7);
+    m_detailsView = new QComboBox;
+    m_detailsView->setObjectName(QStringLiteral("DetailsView"));
+    for (const char* key : kViewKeys)
+        m_detailsView->addItem(text(key));
+    m_detailsView->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    buttonRow->insertWidget(buttonRow->count() - 1, m_detailsView); // before the stretch
+    connect(m_detailsView, &QComboBox::activated, this, &TMDIChildReports::onDetailsViewChosen);
+}
+
+void TMDIChildReports::FormChangeLanguage() {
+    BrowserWindow::FormChangeLanguage();
+    if (!m_detailsView) return;
+    for (int i = 0; i < kDetailsViewCount; ++i)
+        m_detailsView->setItemText(i, text(kViewKeys[i]));
+}
+
+void TMDIChildReports::FormOpen() {
+    m_view = qBound(0, ReadIniInteger(app().ProjectFile, kind().section, QStringLiteral("DetailsView"), 0),
+                    kDetailsViewCount - 1);
+    if (m_detailsView) m_detailsView->setCurrentIndex(m_view);
+    fillTradesOnce();
+    BrowserWindow::FormOpen();
+}
+
+void TMDIChildReports::onDetailsViewChosen(int index) {
+    m_view = qBound(0, index, kDetailsViewCount - 1);
+    WriteIniInteger(app().ProjectFile, kind().section, QStringLiteral("DetailsView"), m_view);
+    ShowDetails();
+}
+
+const std::vector<TradeRow>& TMDIChildReports::tradesOf(qint64 recordId) {
+    auto it = m_trades.find(recordId);
+    if (it == m_trades.end()) {
+        if (m_trades.size() >= kCachedLists) m_trades.clear();
+        it = m_trades.insert(recordId, loadTrades(app().ProjectFile, recordId));
+    }
+    return *it;
+}
+
+void TMDIChildReports::detailsShown() {
+    if (!m_tradePanel) return;
+    auto* picture = findChild<ChartView*>(kind().controls.picture);
+    const DetailsView view = DetailsView(m_view);
+    const qint64 id = grid()->currentValue(QStringLiteral("id")).toLongLong();
+    bool panel = false, gif = picture && !picture->pixmap().isNull();
+    switch (view) {
+    case DetailsView::Gif:
+        break;
+    case DetailsView::Curve:
+    case DetailsView::CurveAndGif: {
+        // Without a trade list the GIF stays, as before the curves.
+        const std::vector<TradeRow>& rows = tradesOf(id);
+        CurvePlot plot = recordCurvePlot(rows);
+        if (!plot.series.isEmpty()) {
+            m_tradePanel->showCurve(std::move(plot));
+            panel = true;
+            gif = gif && view == DetailsView::CurveAndGif;
+        }
+        break;
+    }
+    case DetailsView::Compare:
+        showMarkedCurves();
+        panel = true;
+        gif = false;
+        break;
+    case DetailsView::Months: {
+        const std::vector<TradeRow>& rows = tradesOf(id);
+        if (!rows.empty()) {
+            m_tradePanel->showMonths(rows, text("Reports.MonthsYear"), text("Reports.MonthsTotal"));
+            panel = true;
+            gif = false;
+        }
+        break;
+    }
+    }
+    m_tradePanel->setVisible(panel);
+    if (picture) picture->setVisible(gif);
+}
+
+void TMDIChildReports::showMarkedCurves() {
+    // The marked records in view, else the rows chosen in the grid (those Compare compares).
+    const RecordSet& set = grid()->records();
+    const int selected = set.columnIndex(QStringLiteral("Selected"));
+    const int idColumn = set.columnIndex(QStringLiteral("id"));
+    std::vector<int> records;
+    if (selected >= 0)
+        for (int r : grid()->recordsInView())
+            if (readBoolValue(set.value(r, selected))) records.push_back(r);
+    if (records.empty()) records = grid()->selectedRecords();
+    QList<QPair<QString, std::vector<TradeRow>>> curves;
+    auto field = [&set](int r, const char* name) {
+        const int c = set.columnIndex(QLatin1String(name));
+        return c < 0 ? QString() : set.value(r, c).toString();
+    };
+    for (int r : records) {
+        if (curves.size() >= kMostCompared || idColumn < 0) break;
+        const qint64 id = set.value(r, idColumn).toLongLong();
+        const std::vector<TradeRow>& rows = tradesOf(id);
+        if (rows.empty()) continue;
+        const QString label = QStringLiteral("%1 %2 %3 %4")
+                                  .arg(id)
+                                  .arg(field(r, "Name"), field(r, "Symbol"), field(r, "Period"))
+                                  .simplified();
+        curves.append({label, rows});
+    }
+    CurvePlot plot = compareCurvePlot(curves);
+    plot.message = text("Reports.NoTradesMarked");
+    m_tradePanel->showCompare(std::move(plot));
+}
+
+void TMDIChildReports::fillTradesOnce() {
+    const ProjectPaths project = ProjectPaths::current();
+    if (!project.isSet() || !QFileInfo(project.file).isFile() || tradesFilled(project.file)) return;
+    BusyCursorOn();
+    clearCancel();
+    setImporting(true);
+    auto* label = findChild<QLabel*>(kind().controls.progressLabel);
+    const QString labelText = label ? label->text() : QString();
+    if (label) label->setText(text("Reports.FillTrades"));
+    setProgressText(QStringLiteral("0 %"));
+    progressPanel()->show();
+    TradeFillCallbacks callbacks;
+    callbacks.progress = [this](int percent) {
+        setProgressText(QString::number(percent) + QStringLiteral(" %"));
+    };
+    callbacks.cancelled = [this] {
+        QCoreApplication::processEvents();
+        return cancelRequested();
+    };
+    const TradeFillResult result = fillStoredTrades(project, app().SettingsFile, callbacks);
+    progressPanel()->hide();
+    if (label) label->setText(labelText);
+    m_trades.clear();
+    setImporting(false);
+    BusyCursorOff();
+    if (result.failed > 0)
+        dialogs().message(this, MessageText("headerapp"), result.summary(), Dialogs::Icon::Warning);
 }
 
 WindowKind TMDIChildReports::windowKind() {
@@ -145,6 +317,7 @@ void TMDIChildReports::importFiles(const QStringList& files, bool showProgress) 
 }
 
 void TMDIChildReports::endImport() {
+    m_trades.clear();
     readViewFlags();
     SelectData();
     goLastRecord();

@@ -86,21 +86,9 @@ TMDIChildBase::TMDIChildBase(QWidget* parent)
         if (confirmDelete()) deleteSelected();
     });
 
-    // The clipboard keys act on the grid; a cell editor keeps its own.
-    QTableView* view = m_grid->tableView();
-    const std::pair<QKeySequence::StandardKey, void (TMDIChildBase::*)()> keys[] = {
-        {QKeySequence::Cut, &TMDIChildBase::cutSelection},
-        {QKeySequence::Copy, &TMDIChildBase::copySelection},
-        {QKeySequence::Paste, &TMDIChildBase::pasteClipboard},
-        {QKeySequence::SelectAll, &TMDIChildBase::selectAll},
-    };
-    for (const auto& [key, slot] : keys) {
-        auto* action = new QAction(view);
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WidgetShortcut);
-        view->addAction(action);
-        connect(action, &QAction::triggered, this, slot);
-    }
+    // The main window's Edit commands reach the grid; cut and paste change this table.
+    m_grid->setEditHandler(EditCommand::Cut, [this] { cutSelection(); });
+    m_grid->setEditHandler(EditCommand::Paste, [this] { pasteClipboard(); });
 }
 
 WindowKind TMDIChildBase::windowKind() {
@@ -128,6 +116,7 @@ void TMDIChildBase::FormChangeLanguage() {
     // Once a table is loaded the box keeps naming it, even when the stored choice was edited
     // meanwhile (in this very window, say): box and grid must never disagree.
     selectComboIndex(isBaseTableIndex(m_current) ? m_current : stored);
+    m_grid->applyTexts();
 }
 
 void TMDIChildBase::selectComboIndex(int index) {
@@ -263,33 +252,7 @@ void TMDIChildBase::commitPendingEdit() {
 }
 
 void TMDIChildBase::copySelection() {
-    QTableView* view = m_grid->tableView();
-    const RecordSet& rs = m_grid->records();
-    std::set<int> viewRows;
-    QSet<QPair<int, int>> cells;
-    const QModelIndexList selected = view->selectionModel()->selectedIndexes();
-    for (const QModelIndex& i : selected) {
-        viewRows.insert(i.row());
-        cells.insert({i.row(), i.column()});
-    }
-    if (selected.isEmpty() && view->currentIndex().isValid()) {
-        viewRows.insert(view->currentIndex().row());
-        cells.insert({view->currentIndex().row(), view->currentIndex().column()});
-    }
-    if (viewRows.empty()) return;
-    std::vector<int> columns;
-    for (int c : m_grid->visibleColumnsInOrder())
-        if (std::any_of(viewRows.begin(), viewRows.end(), [&](int r) { return cells.contains({r, c}); }))
-            columns.push_back(c);
-    const std::vector<int> inView = m_grid->recordsInView();
-    CellBlock block;
-    for (int r : viewRows) {
-        QStringList line;
-        for (int c : columns)
-            line.append(cells.contains({r, c}) ? rs.displayText(inView[size_t(r)], c) : QString());
-        block.append(line);
-    }
-    QApplication::clipboard()->setText(cellBlockToText(block));
+    m_grid->copySelection();
 }
 
 // Row mode: the rows go to the clipboard and then, confirmed, out of the table. Field mode:
@@ -330,8 +293,7 @@ void TMDIChildBase::pasteClipboard() {
 }
 
 void TMDIChildBase::selectAll() {
-    fetchAllRows();
-    m_grid->selectAllRows();
+    m_grid->selectAll();
 }
 
 } // namespace qvx

@@ -1,0 +1,67 @@
+#pragma once
+// The type words of a trade list ("buy", "t/p", "close at stop", ...): which word names which kind
+// of row. Stored as `ini` rows of the settings database ("TradeType" section, one row per kind,
+// alternatives separated by "|") like the report keyword table, so a terminal language that writes
+// other words is added by the user without a new build.
+
+#include <QHash>
+#include <QString>
+
+#include <span>
+
+namespace qvx {
+
+enum class TradeKind : int {
+    Unknown = 0,
+    Buy,
+    Sell,
+    BuyLimit,
+    SellLimit,
+    BuyStop,
+    SellStop,
+    Modify,
+    Close,
+    CloseAtStop,
+    TakeProfit,
+    StopLoss,
+    Delete,
+    Expiration,
+    SwapOpen,
+    SwapClose,
+};
+
+struct TradeTypeRow {
+    TradeKind kind;
+    const char* key;   // Subsection of the stored row, also the word stored in the trades table
+    const char* words; // Value: the alternatives, english first
+};
+
+// The seeded rows in kind order.
+std::span<const TradeTypeRow> seededTradeTypes();
+
+inline constexpr const char* kTradeTypeSection = "TradeType";
+
+// Writes the seeded rows (insert or update; rows the user added stay untouched).
+void SeedTradeTypeWords();
+
+// The stored word of a kind ("buy limit"); empty for Unknown.
+QString tradeKindWord(TradeKind kind);
+// A market position opened by this row (buy, sell, or the reopening after a swap).
+bool opensPosition(TradeKind kind);
+
+// The lookup from a cell's text to its kind, read once per import.
+class TradeTypeWords {
+public:
+    TradeTypeWords(); // the seeded table
+    // The rows of the settings database; the seeded table where the section is empty.
+    static TradeTypeWords fromSettings(const QString& settingsFile);
+
+    // Letter case and repeated spaces do not matter.
+    TradeKind kindOf(const QString& word) const;
+
+private:
+    void add(TradeKind kind, const QString& alternatives);
+    QHash<QString, TradeKind> m_words;
+};
+
+} // namespace qvx

@@ -1,0 +1,435 @@
+#include "ui/chart/ChartPanel.h"
+
+#include "core/app/AppState.h"
+#include "core/app/MainTexts.h"
+#include "core/app/SettingsStore.h"
+#include "core/project/ProjectDb.h"
+#include "core/table/ExportNames.h"
+#include "core/table/SetFiles.h"
+#include "ui/app/Dialogs.h"
+#include "ui/grid/DataGrid.h"
+#include "ui/reports/BrowserWindow.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace qvx {
+
+namespace {
+
+constexpr double kHitRadius = 6;
+
+QLabel* addLabel(QHBoxLayout* row, const char* name, const QString& text) {
+    auto* l = new QLabel(text);
+    l->setObjectName(QLatin1String(name));
+    row->addWidget(l);
+    return l;
+}
+
+QComboBox* addBox(QHBoxLayout* row, const char* name, int minWidth) {
+    auto* b = new QComboBox;
+    b->setObjectName(QLatin1String(name));
+    b->setMinimumWidth(minWidth);
+    b->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    row->addWidget(b);
+    return b;
+}
+
+} // namespace
+
+// --- Canvas --------------------------------------------------------------------------------------
+
+ChartCanvas::ChartCanvas(QWidget* parent)
+    : QWidget(parent) {
+    setMouseTracking(true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setMinimumHeight(120);
+}
+
+void ChartCanvas::setChart(const ChartData* data, const ChartTexts& texts) {
+    m_data = data;
+    m_texts = texts;
+    m_stale = true;
+    update();
+}
+
+void ChartCanvas::setHighlight(ChartHighlight highlight) {
+    m_highlight = std::move(highlight);
+    update();
+}
+
+QImage ChartCanvas::picture(QSize size) const {
+    if (!m_data) return {};
+    return chartImage(size.isEmpty() ? this->size() : size, *m_data, m_texts, m_highlight);
+}
+
+void ChartCanvas::paintEvent(QPaintEvent*) {
+    if (!m_data || width() <= 0 || height() <= 0) return;
+    if (m_stale || m_image.size() != size()) {
+        // Drawn at the logical size: labels and dots keep their size on any screen.
+        m_image = QImage(size(), QImage::Format_RGB32);
+        m_frame = drawChart(m_image, *m_data, m_texts);
+        m_stale = false;
+    }
+    QPainter p(this);
+    p.drawImage(0, 0, m_image);
+    drawHighlights(p, m_frame, *m_data, m_highlight);
+}
+
+void ChartCanvas::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !m_data || !m_frame.valid) return;
+    const QPointF at = event->position();
+    if (m_data->request.kind == ChartKind::Scatter) {
+        const int i = scatterPointAt(m_data->scatter, m_frame.x, m_frame.y, at.x(), at.y(), kHitRadius);
+        if (i >= 0) emit pointClicked(m_data->scatter.records[i]);
+    } else if (m_data->request.kind == ChartKind::Map) {
+        int cx = -1, cy = -1;
+        if (mapCellAt(m_data->map, m_frame.x, m_frame.y, at.x(), at.y(), &cx, &cy)) emit cellClicked(cx, cy);
+    }
+}
+
+void ChartCanvas::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_data || !m_frame.valid || m_data->request.kind != ChartKind::Map) return;
+    int cx = -1, cy = -1;
+    if (!mapCellAt(m_data->map, m_frame.x, m_frame.y, event->position().x(), event->position().y(), &cx, &cy))
+        cx = cy = -1;
+    if (cx == m_highlight.hoverCellX && cy == m_highlight.hoverCellY) return;
+    m_highlight.hoverCellX = cx;
+    m_highlight.hoverCellY = cy;
+    update();
+    emit cellHovered(cx, cy, event->globalPosition().toPoint());
+}
+
+void ChartCanvas::leaveEvent(QEvent*) {
+    if (m_highlight.hoverCellX < 0) return;
+    m_highlight.hoverCellX = m_highlight.hoverCellY = -1;
+    update();
+    emit cellHovered(-1, -1, {});
+}
+
+// --- Panel ---------------------------------------------------------------------------------------
+
+ChartPanel::ChartPanel(BrowserWindow* window, DataGrid* grid)
+    : m_window(window)
+    , m_grid(grid) {
+    setObjectName(QStringLiteral("ChartPanel"));
+    m_toggle = new QPushButton(QStringLiteral("Chart"));
+    m_toggle->setObjectName(QStringLiteral("ChartButton"));
+    m_toggle->setCheckable(true);
+    m_toggle->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(buildControls());
+    m_canvas = new ChartCanvas;
+    m_canvas->setObjectName(QStringLiteral("ChartCanvas"));
+    layout->addWidget(m_canvas, 1);
+    for (int k = 0; k < 3; ++k)
+        m_requests[k].kind = ChartKind(k);
+    hide();
+
+    // One rebuild per turn of the event loop, however many changes came in it: the grid's own
+    // typing pause already gathers keystrokes, and the last state is what gets drawn.
+    m_rebuildTimer.setSingleShot(true);
+    m_rebuildTimer.setInterval(0);
+    connect(&m_rebuildTimer, &QTimer::timeout, this, &ChartPanel::rebuild);
+    connect(m_toggle, &QPushButton::toggled, this, [this](bool on) {
+        setShown(on);
+        WriteIniBool(projectFile(), m_window->kind().section, QStringLiteral("ChartWindow"), on);
+    });
+    QAbstractItemModel* model = m_grid->tableView()->model();
+    connect(model, &QAbstractItemModel::modelReset, this, &ChartPanel::scheduleRebuild);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &ChartPanel::scheduleRebuild);
+    connect(model, &QAbstractItemModel::dataChanged, this, &ChartPanel::refreshHighlight);
+    connect(m_grid, &DataGrid::currentRecordChanged, this, &ChartPanel::refreshHighlight);
+    connect(m_canvas, &ChartCanvas::pointClicked, this, &ChartPanel::onPointClicked);
+    connect(m_canvas, &ChartCanvas::cellClicked, this, &ChartPanel::onCellClicked);
+    connect(m_canvas, &ChartCanvas::cellHovered, this, &ChartPanel::onCellHovered);
+}
+
+QWidget* ChartPanel::buildControls() {
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("ChartControls"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    m_kindBox = addBox(row, "ChartKindBox", 120);
+    m_kindBox->addItems(
+        {QStringLiteral("Scatter"), QStringLiteral("Optimization map"), QStringLiteral("Histogram")});
+    addLabel(row, "ChartXLabel", QStringLiteral("X:"));
+    m_xBox = addBox(row, "ChartXBox", 110);
+    m_yLabel = addLabel(row, "ChartYLabel", QStringLiteral("Y:"));
+    m_yBox = addBox(row, "ChartYBox", 110);
+    m_valueLabel = addLabel(row, "ChartValueLabel", QStringLiteral("Colour:"));
+    m_valueBox = addBox(row, "ChartValueBox", 110);
+    m_aggregateLabel = addLabel(row, "ChartAggregateLabel", QStringLiteral("Cell:"));
+    m_aggregateBox = addBox(row, "ChartAggregateBox", 70);
+    m_aggregateBox->addItems({QStringLiteral("max"), QStringLiteral("mean"), QStringLiteral("count")});
+    m_binsLabel = addLabel(row, "ChartBinsLabel", QStringLiteral("Bins:"));
+    m_binsBox = new QSpinBox;
+    m_binsBox->setObjectName(QStringLiteral("ChartBinsBox"));
+    m_binsBox->setRange(1, kMaxBins);
+    m_binsBox->setValue(20);
+    row->addWidget(m_binsBox);
+    row->addStretch(1);
+    for (const char* name : {"ChartSavePng", "ChartSavePngAs"}) {
+        auto* b = new QPushButton(QLatin1String(name));
+        b->setObjectName(QLatin1String(name));
+        row->addWidget(b);
+        connect(b, &QPushButton::clicked, this,
+                qstrcmp(name, "ChartSavePng") == 0 ? &ChartPanel::saveQuick : &ChartPanel::saveAs);
+    }
+
+    auto changed = [this] {
+        if (m_filling) return;
+        controlsToRequest();
+        storeChoices();
+        updateControlVisibility();
+        scheduleRebuild();
+    };
+    connect(m_kindBox, &QComboBox::currentIndexChanged, this, [this, changed] {
+        if (m_filling) return;
+        m_kind = ChartKind(std::clamp(m_kindBox->currentIndex(), 0, 2));
+        fillColumnBoxes();
+        changed();
+    });
+    for (QComboBox* box : {m_xBox, m_yBox, m_valueBox, m_aggregateBox})
+        connect(box, &QComboBox::currentIndexChanged, this, changed);
+    connect(m_binsBox, &QSpinBox::valueChanged, this, changed);
+    return bar;
+}
+
+QString ChartPanel::projectFile() const {
+    return app().ProjectFile;
+}
+
+QString ChartPanel::key(const char* name) const {
+    return m_text ? m_text(name) : QString();
+}
+
+void ChartPanel::changeLanguage(const std::function<QString(const char*)>& text) {
+    m_text = text;
+    m_texts.empty = text("ChartEmpty");
+    m_texts.count = text("ChartCountTitle");
+    m_texts.max = text("ChartMax");
+    m_texts.mean = text("ChartMean");
+    m_filling = true;
+    m_kindBox->setItemText(0, text("ChartKindScatter"));
+    m_kindBox->setItemText(1, text("ChartKindMap"));
+    m_kindBox->setItemText(2, text("ChartKindHistogram"));
+    m_aggregateBox->setItemText(0, m_texts.max);
+    m_aggregateBox->setItemText(1, m_texts.mean);
+    m_aggregateBox->setItemText(2, text("ChartCount"));
+    if (m_valueBox->count() > 0 && m_kind == ChartKind::Scatter)
+        m_valueBox->setItemText(0, text("ChartNone"));
+    m_filling = false;
+    updateControlVisibility();
+    m_canvas->setChart(&m_data, m_texts);
+}
+
+void ChartPanel::readState() {
+    const QString file = projectFile();
+    const QString section = m_window->kind().section;
+    auto read = [&](const QString& name) { return ReadIniString(file, section, name); };
+    ChartKind kind = ChartKind::Scatter;
+    chartKindFromName(read(QStringLiteral("ChartKind")), &kind);
+    m_kind = kind;
+    for (ChartRequest& r : m_requests) {
+        const QString prefix = QStringLiteral("Chart") + chartKindName(r.kind);
+        r.x = read(prefix + QStringLiteral("X"));
+        r.y = read(prefix + QStringLiteral("Y"));
+        r.value = read(prefix + QStringLiteral("Value"));
+        aggregateFromName(read(prefix + QStringLiteral("Aggregate")), &r.aggregate);
+        r.bins = ReadIniInteger(file, section, prefix + QStringLiteral("Bins"), 20);
+    }
+    m_columnsSignature.clear(); // the project may be another one
+    const bool shown = ReadIniBool(file, section, QStringLiteral("ChartWindow"), false);
+    const QSignalBlocker block(m_toggle);
+    m_toggle->setChecked(shown);
+    setShown(shown);
+}
+
+void ChartPanel::storeChoices() const {
+    const QString file = projectFile();
+    if (file.isEmpty()) return;
+    const QString section = m_window->kind().section;
+    SettingsBatch batch(file, QStringLiteral("ini"));
+    batch.write(section, QStringLiteral("ChartKind"), chartKindName(m_kind));
+    const ChartRequest& r = m_requests[int(m_kind)];
+    const QString prefix = QStringLiteral("Chart") + chartKindName(r.kind);
+    batch.write(section, prefix + QStringLiteral("X"), r.x);
+    batch.write(section, prefix + QStringLiteral("Y"), r.y);
+    batch.write(section, prefix + QStringLiteral("Value"), r.value);
+    batch.write(section, prefix + QStringLiteral("Aggregate"), aggregateName(r.aggregate));
+    batch.write(section, prefix + QStringLiteral("Bins"), QString::number(r.bins));
+    batch.commit(); // a failure was reported; the choices then last for this session
+}
+
+void ChartPanel::setShown(bool on) {
+    setVisible(on);
+    if (on) scheduleRebuild();
+}
+
+void ChartPanel::scheduleRebuild() {
+    m_dirty = true;
+    if (isVisible()) m_rebuildTimer.start();
+}
+
+void ChartPanel::rebuildNow() {
+    m_rebuildTimer.stop();
+    rebuild();
+}
+
+void ChartPanel::rebuild() {
+    const RecordSet& records = m_grid->records();
+    // The numeric columns depend on the record set, not on the view: computed again on a reload.
+    const QString signature =
+        QString::number(records.rowCount()) + QLatin1Char('|') + records.columnNames().join(QLatin1Char('|'));
+    if (signature != m_columnsSignature) {
+        m_columnsSignature = signature;
+        m_numeric = numericColumns(records);
+        for (ChartRequest& r : m_requests)
+            fitChartRequest(r, m_numeric);
+        fillColumnBoxes();
+    }
+    m_data = buildChart(records, m_grid->view().rows(), m_requests[int(m_kind)]);
+    m_dirty = false;
+    m_canvas->setChart(&m_data, m_texts);
+    refreshHighlight();
+    m_canvas->setToolTip(m_data.empty                   ? QString()
+                         : m_kind == ChartKind::Scatter ? key("ChartPointHint")
+                         : m_kind == ChartKind::Map     ? key("ChartCellHint")
+                                                        : QString());
+}
+
+void ChartPanel::refreshHighlight() {
+    if (!isVisible() || m_dirty) return;
+    ChartHighlight h = chartHighlight(m_data, m_grid->records(), m_grid->currentRecord());
+    h.hoverCellX = -1;
+    m_canvas->setHighlight(std::move(h));
+}
+
+void ChartPanel::fillColumnBoxes() {
+    m_filling = true;
+    const ChartRequest& r = m_requests[int(m_kind)];
+    const QStringList axes = m_kind == ChartKind::Map ? inputColumnsFirst(m_numeric) : m_numeric;
+    auto fill = [](QComboBox* box, const QStringList& items, const QString& current) {
+        box->clear();
+        box->addItems(items);
+        box->setCurrentIndex(std::max(0, int(items.indexOf(current))));
+    };
+    {
+        const QSignalBlocker b(m_kindBox);
+        m_kindBox->setCurrentIndex(int(m_kind));
+    }
+    fill(m_xBox, axes, r.x);
+    fill(m_yBox, axes, r.y);
+    if (m_kind == ChartKind::Scatter) {
+        fill(m_valueBox, QStringList{key("ChartNone")} + m_numeric, r.value);
+        if (r.value.isEmpty()) m_valueBox->setCurrentIndex(0);
+    } else {
+        fill(m_valueBox, m_numeric, r.value);
+    }
+    m_aggregateBox->setCurrentIndex(int(r.aggregate));
+    m_binsBox->setValue(r.bins);
+    m_filling = false;
+    updateControlVisibility();
+}
+
+void ChartPanel::controlsToRequest() {
+    ChartRequest& r = m_requests[int(m_kind)];
+    r.x = m_xBox->currentText();
+    r.y = m_yBox->currentText();
+    r.value = m_kind == ChartKind::Scatter && m_valueBox->currentIndex() <= 0 ? QString()
+                                                                              : m_valueBox->currentText();
+    r.aggregate = CellAggregate(std::clamp(m_aggregateBox->currentIndex(), 0, 2));
+    r.bins = m_binsBox->value();
+}
+
+void ChartPanel::updateControlVisibility() {
+    const bool histogram = m_kind == ChartKind::Histogram, map = m_kind == ChartKind::Map;
+    m_yLabel->setVisible(!histogram);
+    m_yBox->setVisible(!histogram);
+    m_valueLabel->setVisible(!histogram);
+    m_valueBox->setVisible(!histogram);
+    m_valueLabel->setText(key(map ? "ChartValueText" : "ChartColourText"));
+    m_valueBox->setEnabled(!(map && m_requests[1].aggregate == CellAggregate::Count));
+    m_aggregateLabel->setVisible(map);
+    m_aggregateBox->setVisible(map);
+    m_binsLabel->setVisible(histogram);
+    m_binsBox->setVisible(histogram);
+}
+
+void ChartPanel::onPointClicked(int record) {
+    m_grid->setCurrentRecord(record);
+}
+
+void ChartPanel::onCellClicked(int cx, int cy) {
+    const ChartRequest& r = m_data.request;
+    m_grid->setFilterText(r.x, m_data.map.x.filterText(cx));
+    m_grid->setFilterText(r.y, m_data.map.y.filterText(cy));
+    m_grid->applyFilter();
+}
+
+void ChartPanel::onCellHovered(int cx, int cy, const QPoint& globalPos) {
+    if (cx < 0) {
+        QToolTip::hideText();
+        return;
+    }
+    const MapData& m = m_data.map;
+    const MapCell& c = m.at(cx, cy);
+    QString tip = m_data.request.x + QStringLiteral(" = ") + m.x.label(cx) + QLatin1Char('\n') +
+                  m_data.request.y + QStringLiteral(" = ") + m.y.label(cy);
+    if (c.valued) {
+        tip += QLatin1Char('\n') + m_data.request.value + QLatin1Char(' ') + m_texts.max +
+               QStringLiteral(": ") + QString::number(c.figure(CellAggregate::Max), 'g', 10);
+        tip += QLatin1Char('\n') + m_data.request.value + QLatin1Char(' ') + m_texts.mean +
+               QStringLiteral(": ") + QString::number(c.figure(CellAggregate::Mean), 'g', 10);
+    }
+    tip += QLatin1Char('\n') + key("ChartRows").arg(c.count);
+    QToolTip::showText(globalPos, tip, m_canvas);
+}
+
+bool ChartPanel::savePicture(const QString& file) {
+    if (m_dirty) rebuildNow();
+    if (m_data.empty) {
+        dialogs().message(m_window, MessageText("headerapp"), m_texts.empty, Dialogs::Icon::Information);
+        return false;
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const QImage image = m_canvas->picture(m_canvas->size().expandedTo({640, 400}));
+    if (!image.save(&buffer, "PNG") || !writeFileWhole(file, bytes)) {
+        dialogs().message(m_window, MessageText("headerapp"),
+                          key("ChartWriteFailed").arg(QDir::toNativeSeparators(file)),
+                          Dialogs::Icon::Warning);
+        return false;
+    }
+    SaveFileToBase(file);
+    return true;
+}
+
+void ChartPanel::saveQuick() {
+    savePicture(chartPictureFile(m_window->kind(), app().projectFolder(), GetDataFileName()));
+}
+
+void ChartPanel::saveAs() {
+    const QString chosen = m_window->askSaveName(
+        QStringLiteral("LastChart"), projectSubfolder(app().projectFolder(), QStringLiteral("\\Data\\")),
+        QStringLiteral("PNG Files (*.png)"));
+    if (!chosen.isEmpty()) savePicture(withExtension(chosen, QStringLiteral(".png")));
+}
+
+} // namespace qvx
