@@ -27,6 +27,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace qvx;
 
@@ -106,6 +110,53 @@ void storeWithoutParsing(SqliteDb& db, const QString& folder, const QString& pag
     st.run();
     tx.commit();
 }
+
+// The same I/O committed in batches of about a quarter second, as the import commits: copies
+// written without a sync of their own, one flush of the file system and one commit per batch.
+struct BatchedFloor {
+    SqliteDb& db;
+    QString folder;
+    std::optional<Transaction> tx;
+    QElapsedTimer age;
+
+    void store(const QString& page, int n) {
+        const QByteArray bytes = readAll(page);
+        const QString chartPath = chartPathFor(page);
+        const QByteArray chart = QFileInfo(chartPath).isFile() ? readAll(chartPath) : QByteArray();
+        const QString copy = folder + QStringLiteral("floor_%1.htm").arg(n);
+        QFile part(copy + QStringLiteral(".part"));
+        if (part.open(QIODevice::WriteOnly)) part.write(bytes);
+        part.close();
+        std::rename(QFile::encodeName(copy + QStringLiteral(".part")).constData(),
+                    QFile::encodeName(copy).constData());
+        if (!tx) {
+            tx.emplace(db);
+            age.start();
+        }
+        auto st = db.prepare(QStringLiteral("insert into datarep (Name, Screen, Report) values (?, ?, ?)"));
+        st.bindText(1, QString::number(n));
+        if (chart.isEmpty())
+            st.bindNull(2);
+        else
+            st.bindBlob(2, chart);
+        if (bytes.size() <= 1024 * 1024)
+            st.bindBlob(3, bytes);
+        else
+            st.bindNull(3);
+        st.run();
+        if (age.elapsed() >= 250) finish();
+    }
+    void finish() {
+        if (!tx) return;
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+        if (fd >= 0) {
+            ::syncfs(fd);
+            ::close(fd);
+        }
+        tx->commit();
+        tx.reset();
+    }
+};
 
 // A small page of one expert: the hand-made page with its own inputs and about 24 KB of trade
 // rows, so the stored page runs past a database page as real pages do.
@@ -208,8 +259,10 @@ int main(int argc, char** argv) {
     if (!RunStartup({home.path()}).ok) return 1;
     const ProjectPaths project = ProjectPaths::forName(app().UserDir, QStringLiteral("Bench"));
     const ProjectPaths floorProject = ProjectPaths::forName(app().UserDir, QStringLiteral("Floor"));
+    const ProjectPaths batchedProject = ProjectPaths::forName(app().UserDir, QStringLiteral("FloorBatched"));
     OpenProject(project);
     OpenProject(floorProject);
+    OpenProject(batchedProject);
     app().setProject(project.name, project.file);
 
     // Parse cost per page, pages as they are.
@@ -245,7 +298,9 @@ int main(int argc, char** argv) {
     SqliteDb floorDb(floorProject.file);
     const QString floorFolder = floorProject.folder + QStringLiteral("/Reports/");
     const int batch = 100;
-    qint64 importNs = 0, floorNs = 0, bytesIn = 0;
+    SqliteDb batchedDb(batchedProject.file);
+    BatchedFloor batched{batchedDb, batchedProject.folder + QStringLiteral("/Reports/"), {}, {}};
+    qint64 importNs = 0, floorNs = 0, batchedNs = 0, bytesIn = 0;
     QList<double> perBatchMs;
     ReportImportResult all;
     QTemporaryDir corpus;
@@ -268,13 +323,22 @@ int main(int argc, char** argv) {
                 storeWithoutParsing(floorDb, floorFolder, files[k], start + k);
             floorNs += t.nsecsElapsed();
         };
+        auto runBatched = [&] {
+            t.start();
+            for (int k = 0; k < files.size(); ++k)
+                batched.store(files[k], start + k);
+            batched.finish();
+            batchedNs += t.nsecsElapsed();
+        };
         if (floorFirst) runFloor();
+        if (floorFirst) runBatched();
         t.start();
         const ReportImportResult r = importer.importFiles(files);
         const qint64 ns = t.nsecsElapsed();
         importNs += ns;
         perBatchMs.append(ns / 1e6 / files.size());
         all.files += r.files;
+        if (!floorFirst) runBatched();
         if (!floorFirst) runFloor();
         for (const QString& f : files) {
             QFile::remove(f);
@@ -290,7 +354,12 @@ int main(int argc, char** argv) {
         "I/O floor: %8.2f s  %8.1f reports/s  (read page and chart, write the page copy, both blobs,\n"
         "                                 one transaction per report, no parsing)\n",
         floorS, total / floorS);
-    std::printf("Import / floor: %.2f\n", importS / floorS);
+    const double batchedS = batchedNs / 1e9;
+    std::printf("Batched floor: %8.2f s  %8.1f reports/s  (the same I/O, one flush and commit per batch of\n"
+                "                                 about 250 ms, as the import commits)\n",
+                batchedS, total / batchedS);
+    std::printf("Import / floor: %.2f   Import / batched floor: %.2f\n", importS / floorS,
+                importS / batchedS);
     const int tenth = qMax(1, int(perBatchMs.size()) / 10);
     double first = 0, last = 0;
     for (int k = 0; k < tenth; ++k) {

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace qvx;
 
 namespace {
@@ -414,6 +416,23 @@ private slots:
         const ReportImportResult result = importPaths({dir.filePath("nul.htm")});
         QVERIFY2(result.imported() == 1, qPrintable(result.summary()));
         QCOMPARE(countRows(), 1);
+    }
+
+    // Only regular files are read: a pipe would wait for a writer for ever. Pipes and links that
+    // lead nowhere are counted and named, not dropped without a word.
+    void pipesAndBrokenLinksAreNamed() {
+        QTemporaryDir dir;
+        writeBytes(dir.filePath("a.htm"), variantPage("Regular"));
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pipe.htm")).constData(), 0600), 0);
+        QVERIFY(QFile::link(dir.filePath("loop.htm"), dir.filePath("loop.htm")));
+        QVERIFY(QFile::link(dir.filePath("missing"), dir.filePath("dangling.htm")));
+        const ReportImportResult result = importPaths(ListReportFiles(dir.path()));
+        QCOMPARE(result.imported(), 1);
+        QCOMPARE(result.notReports(), 3);
+        const QString summary = result.summary();
+        QVERIFY2(summary.contains("pipe.htm: not a regular file"), qPrintable(summary));
+        QVERIFY2(summary.contains("loop.htm: a symbolic link that leads nowhere"), qPrintable(summary));
+        QVERIFY2(summary.contains("dangling.htm: a symbolic link that leads nowhere"), qPrintable(summary));
     }
 
     void largePage() {

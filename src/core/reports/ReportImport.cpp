@@ -15,7 +15,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace qvx {
 
@@ -79,9 +85,13 @@ bool readWholeFile(const QString& path, QByteArray& bytes, QString& error) {
     return true;
 }
 
+// Writes the file through a temporary beside it, renamed into place once whole, without a sync of
+// its own: the copies of a batch reach the disk together before the batch commits (syncFolder), so
+// a committed record always has its copies, at one flush per batch instead of one per file.
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString& error) {
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
+    const QString temporary = path + QStringLiteral(".part");
+    QFile file(temporary);
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     // A write cut short (a full disk, a file-size limit) reports no error of its own; writing the
     // rest fails and names the reason.
     for (qint64 done = 0; ok && done < bytes.size();) {
@@ -89,10 +99,32 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, QString& error
         ok = n > 0;
         done += qMax<qint64>(n, 0);
     }
-    if (ok && file.commit()) return true;
-    error = file.errorString();
-    file.cancelWriting();
-    return false;
+    ok = ok && file.flush();
+    if (!ok) error = file.errorString();
+    file.close();
+    if (ok &&
+        std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
+        ok = false;
+        error = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    if (!ok) QFile::remove(temporary);
+    return ok;
+}
+
+// Flushes what was written to the folder's file system to the disk.
+bool syncFolder(const QString& folder, QString& error) {
+#ifdef Q_OS_LINUX
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool ok = fd >= 0 && ::syncfs(fd) == 0;
+    if (!ok) error = QString::fromLocal8Bit(std::strerror(errno));
+    if (fd >= 0) ::close(fd);
+    return ok;
+#else
+    ::sync();
+    Q_UNUSED(folder);
+    Q_UNUSED(error);
+    return true;
+#endif
 }
 
 QString fileNameOf(const QString& path) {
@@ -267,6 +299,11 @@ bool ReportImporter::finishBatch(ReportImportResult& result) {
         return true;
     }
     try {
+        QString error;
+        if (!syncFolder(m_reportsFolder, error))
+            throw SqlError(QStringLiteral("the copies in %1 could not be flushed to the disk: %2")
+                               .arg(m_reportsFolder, error),
+                           1);
         m_batch->commit();
         m_batch.reset();
         m_pending.clear();
@@ -490,6 +527,10 @@ bool ReportImporter::SaveReportToBase(const QStringList& inputs, const QList<TSq
                 return false;
             }
             created.append(chartCopyPath);
+        } else {
+            // A chart copy under this new name can only be left by a batch that was never
+            // committed (killed): this page has no chart, so it must not show that one.
+            QFile::remove(m_reportsFolder + base + QStringLiteral(".gif"));
         }
 
         auto update = m_db->prepare(QStringLiteral("update datarep set Screen = ?, Report = ? where id = ?"));
@@ -532,6 +573,22 @@ ReportFileOutcome ReportImporter::importFile(const QString& reportPath) {
 ReportFileOutcome ReportImporter::importOne(const QString& reportPath, bool& stop) {
     ReportFileOutcome outcome;
     outcome.file = reportPath;
+    // Only regular files are read: a pipe named *.htm would wait for a writer for ever. (A folder
+    // goes on to fail as a file that cannot be read.)
+    const QFileInfo info(reportPath);
+    if (!info.exists()) {
+        outcome.status = ReportFileStatus::NotReport;
+        outcome.detail =
+            info.isSymLink()
+                ? QStringLiteral("a symbolic link that leads nowhere (a loop or a missing file): not read")
+                : QStringLiteral("no longer there: not read");
+        return outcome;
+    }
+    if (!info.isFile() && !info.isDir()) {
+        outcome.status = ReportFileStatus::NotReport;
+        outcome.detail = QStringLiteral("not a regular file (a pipe, socket or device): not read");
+        return outcome;
+    }
     const ParsedReport parsed = m_parser.parseFile(reportPath);
     switch (parsed.kind) {
     case ReportPageKind::Unreadable:
@@ -570,7 +627,7 @@ ReportImportResult ReportImporter::importFiles(const QStringList& files,
             break;
         }
         bool stop = false;
-        if (QFileInfo::exists(files[i])) {
+        if (const QFileInfo info(files[i]); info.exists() || info.isSymLink()) {
             result.files.append(importOne(files[i], stop));
             settleOutcome(result);
         }

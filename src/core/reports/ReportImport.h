@@ -120,7 +120,7 @@ private:
     std::unique_ptr<TableColumns> m_columns; // the columns of datarep, read again in every batch
     std::unique_ptr<Transaction> m_batch;    // the open write transaction, if any
     QElapsedTimer m_batchAge;
-    int m_batchMs = 0; // work per commit
+    int m_batchMs = 250; // work per commit: one sync for many reports
     // Reports stored in the open batch, by their index in the result, with the copies they wrote.
     struct PendingReport {
         qsizetype index;
