@@ -85,6 +85,7 @@ int runImportOptimizationVerb(CommandLine& cl) {
     }
     cl.out << "lines: " << result.lines << "\nstored: " << result.stored
            << "\nduplicates: " << result.duplicates << "\ncopy: " << result.copyFile << Qt::endl;
+    if (!result.withoutColumn.isEmpty()) cl.out << "note: " << result.columnNote() << Qt::endl;
     for (const QString& e : result.errors)
         cl.err << "error: " << e << Qt::endl;
     if (cl.json) {
@@ -94,6 +95,9 @@ int runImportOptimizationVerb(CommandLine& cl) {
         cl.result.insert(QStringLiteral("duplicates"), result.duplicates);
         cl.result.insert(QStringLiteral("copyFile"), result.copyFile);
         cl.result.insert(QStringLiteral("errors"), QJsonArray::fromStringList(result.errors));
+        if (!result.withoutColumn.isEmpty())
+            cl.result.insert(QStringLiteral("inputsWithoutColumn"),
+                             QJsonArray::fromStringList(result.withoutColumn));
     }
     return result.errors.isEmpty() ? kExitDone : kExitFailures;
 }

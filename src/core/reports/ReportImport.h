@@ -8,6 +8,7 @@
 #include "core/reports/ReportParser.h"
 #include "core/reports/TradeTypeWords.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -19,6 +20,8 @@
 namespace qvx {
 
 class SqliteDb;
+class TableColumns;
+class Transaction;
 
 enum class ReportFileStatus {
     Imported,
@@ -84,8 +87,10 @@ public:
     // Imports one page (chart: the page's path with ".gif" for its extension).
     ReportFileOutcome importFile(const QString& reportPath);
 
-    // Stores one parsed report; fills outcome.status/recordId/detail/notes. Returns false when the
-    // run must end (a file could not be read or written).
+    // Stores one parsed report in the open batch (beginning one when none is open); fills
+    // outcome.status/recordId/detail/notes. The record counts as stored once its batch commits.
+    // Returns false when the run must end (a file could not be read or written, the database
+    // cannot be written).
     bool SaveReportToBase(const QStringList& inputs, const QList<TSqlData>& fields, const QString& reportPath,
                           const QString& chartPath, ReportFileOutcome& outcome);
     bool FieldExistsInBase(const QString& field) const;
@@ -95,7 +100,14 @@ public:
 private:
     ReportFileOutcome importOne(const QString& reportPath, bool& stop);
     bool ensureOpen(QString& error);
-    void addMissingColumns(const QList<TSqlData>& fields);
+    bool beginBatch(QString& error);
+    // Commits the open batch; when the commit fails, every report of the batch is marked failed
+    // and its copies are removed. Returns false when the batch could not be committed.
+    bool finishBatch(ReportImportResult& result);
+    // After a report's outcome is added to `result`: keeps its copies until its batch commits, or
+    // fails the whole batch when SQLite has rolled it back.
+    void settleOutcome(ReportImportResult& result);
+    void failPending(ReportImportResult& result, const QString& reason);
     bool isDuplicate(const QList<TSqlData>& fields, const QString& settingsText);
 
     ProjectPaths m_project;
@@ -104,12 +116,19 @@ private:
     TradeTypeWords m_tradeWords;
     int m_maxFileSizeKiB = 1024;
     bool m_allReports = false;
-    bool m_disableFields = false;
     std::unique_ptr<SqliteDb> m_db;
-    QSet<QString> m_columns; // the columns of datarep as the database spells them
-    // Columns that could not be added in this import (SQLite names ignore case, so TakeProfit
-    // after takeProfit fails): reported once, not once per page.
-    QSet<QString> m_failedColumns;
+    std::unique_ptr<TableColumns> m_columns; // the columns of datarep, read again in every batch
+    std::unique_ptr<Transaction> m_batch;    // the open write transaction, if any
+    QElapsedTimer m_batchAge;
+    int m_batchMs = 250; // work per commit: one sync for many reports
+    // Reports stored in the open batch, by their index in the result, with the copies they wrote.
+    struct PendingReport {
+        qsizetype index;
+        QStringList files;
+    };
+    QList<PendingReport> m_pending;
+    QStringList m_lastCreated; // copies written by the report just stored
+    QString m_batchLost;       // set when SQLite rolled the open batch back on its own
 };
 
 // The chart of a page: its path with the extension replaced by ".gif".
