@@ -172,6 +172,10 @@ OptimizationPageImporter::OptimizationPageImporter(const ProjectPaths& project, 
     , m_parser(ReportParser::fromSettings(settingsFile))
     , m_overrides(std::move(overrides)) {}
 
+OptimizationPageImporter::OptimizationPageImporter(const ProjectPaths& project, ReportParser parser)
+    : m_project(project)
+    , m_parser(std::move(parser)) {}
+
 OptimizationPageOutcome OptimizationPageImporter::importPage(const QString& path,
                                                              const OptimizationImportCallbacks& callbacks) {
     OptimizationPageOutcome outcome;

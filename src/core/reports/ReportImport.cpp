@@ -5,6 +5,7 @@
 #include "core/app/SettingsStore.h"
 #include "core/db/SqlQuote.h"
 #include "core/db/Sqlite.h"
+#include "core/optimization/OptimizationPageImport.h"
 #include "core/project/ProjectPaths.h"
 #include "core/reports/ReportPage.h"
 #include "core/reports/ReportValues.h"
@@ -106,6 +107,13 @@ int ReportImportResult::count(ReportFileStatus status) const {
     return n;
 }
 
+int ReportImportResult::optimizationPassesStored() const {
+    int n = 0;
+    for (const ReportFileOutcome& f : files)
+        n += f.optimizationPassesStored;
+    return n;
+}
+
 QList<ReportFileOutcome> ReportImportResult::withMostLabelsMissing() const {
     QList<ReportFileOutcome> list;
     for (const ReportFileOutcome& f : files)
@@ -121,8 +129,11 @@ QString ReportImportResult::summary() const {
     line(QStringLiteral("Duplicates skipped: %1").arg(duplicates()));
     line(QStringLiteral("Not reports: %1").arg(notReports()));
     for (const ReportFileOutcome& f : files)
-        if (f.status == ReportFileStatus::NotReport || f.status == ReportFileStatus::OptimizationReport)
-            line(QStringLiteral("  %1: %2").arg(fileNameOf(f.file), f.detail));
+        if (f.status == ReportFileStatus::NotReport) line(QStringLiteral("  %1: %2").arg(fileNameOf(f.file), f.detail));
+    if (optimizationPages() > 0)
+        line(QStringLiteral("Optimization pages: %1, passes stored: %2")
+                 .arg(optimizationPages())
+                 .arg(optimizationPassesStored()));
     line(QStringLiteral("Failures: %1").arg(failures()));
     for (const ReportFileOutcome& f : files)
         if (f.status == ReportFileStatus::Failed) line(QStringLiteral("  %1: %2").arg(f.file, f.detail));
@@ -405,8 +416,7 @@ ReportFileOutcome ReportImporter::importOne(const QString& reportPath, bool& sto
         outcome.detail = parsed.problem;
         return outcome;
     case ReportPageKind::OptimizationReport:
-        outcome.status = ReportFileStatus::OptimizationReport;
-        outcome.detail = QStringLiteral("an optimization report, not a single test");
+        importOptimizationPage(reportPath, outcome);
         return outcome;
     case ReportPageKind::Report:
         break;
@@ -419,6 +429,21 @@ ReportFileOutcome ReportImporter::importOne(const QString& reportPath, bool& sto
         outcome.notes.append(QStringLiteral("no chart line: the whole page was searched"));
     stop = !SaveReportToBase(parsed.inputs, parsed.fields, reportPath, chartPathFor(reportPath), outcome);
     return outcome;
+}
+
+void ReportImporter::importOptimizationPage(const QString& path, ReportFileOutcome& outcome) {
+    if (!m_optimizationPages) m_optimizationPages = std::make_unique<OptimizationPageImporter>(m_project, m_parser);
+    OptimizationPagesResult page;
+    page.pages.append(m_optimizationPages->importPage(path));
+    const OptimizationPageOutcome& o = page.pages.first();
+    outcome.status = o.status == OptimizationPageStatus::Imported ? ReportFileStatus::OptimizationReport
+                                                                  : ReportFileStatus::Failed;
+    outcome.detail = o.detail;
+    outcome.optimizationPassesStored = o.stored;
+    // What the optimization import has to say of the page, without its count line.
+    const QStringList said = page.summary().split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(1);
+    for (const QString& line : said)
+        outcome.notes.append(QStringLiteral("optimization page: ") + line.trimmed());
 }
 
 ReportImportResult ReportImporter::importFiles(const QStringList& files,

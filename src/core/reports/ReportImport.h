@@ -19,12 +19,13 @@
 namespace qvx {
 
 class SqliteDb;
+class OptimizationPageImporter;
 
 enum class ReportFileStatus {
     Imported,
     Duplicate,          // an identical record exists: nothing stored, nothing copied
     NotReport,          // passed over
-    OptimizationReport, // passed over
+    OptimizationReport, // an optimization report page: its passes went to the optimization table
     Failed,             // see detail
 };
 
@@ -38,6 +39,7 @@ struct ReportFileOutcome {
     int labelsMissing = 0;
     bool mostLabelsMissing = false;
     QString language; // the terminal language the page was read in ("French", ...)
+    int optimizationPassesStored = 0; // of an optimization report page
 };
 
 struct ReportImportResult {
@@ -50,9 +52,9 @@ struct ReportImportResult {
     int count(ReportFileStatus status) const;
     int imported() const { return count(ReportFileStatus::Imported); }
     int duplicates() const { return count(ReportFileStatus::Duplicate); }
-    int notReports() const {
-        return count(ReportFileStatus::NotReport) + count(ReportFileStatus::OptimizationReport);
-    }
+    int notReports() const { return count(ReportFileStatus::NotReport); }
+    int optimizationPages() const { return count(ReportFileStatus::OptimizationReport); }
+    int optimizationPassesStored() const;
     int failures() const { return count(ReportFileStatus::Failed); }
     bool anyFailed() const { return failures() > 0; }
     QList<ReportFileOutcome> withMostLabelsMissing() const;
@@ -94,6 +96,8 @@ public:
 
 private:
     ReportFileOutcome importOne(const QString& reportPath, bool& stop);
+    // Hands an optimization report page to the optimization import.
+    void importOptimizationPage(const QString& path, ReportFileOutcome& outcome);
     bool ensureOpen(QString& error);
     void addMissingColumns(const QList<TSqlData>& fields);
     bool isDuplicate(const QList<TSqlData>& fields, const QString& settingsText);
@@ -106,6 +110,7 @@ private:
     bool m_allReports = false;
     bool m_disableFields = false;
     std::unique_ptr<SqliteDb> m_db;
+    std::unique_ptr<OptimizationPageImporter> m_optimizationPages; // made at the first such page
     QSet<QString> m_columns; // the columns of datarep as the database spells them
     // Columns that could not be added in this import (SQLite names ignore case, so TakeProfit
     // after takeProfit fails): reported once, not once per page.
