@@ -237,6 +237,58 @@ private slots:
         QVERIFY(!child<QWidget>(w, "ScreenPanel")->isVisible());
     }
 
+    // Values stored in the settings that no field can hold are not shown and not imported: the
+    // panel shows its default and the passes get it.
+    void invalidStoredValuesFallBack_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("imported");
+        QTest::newRow("deposit") << "Deposit"
+                                 << "1e5x"
+                                 << "Deposit"
+                                 << "10000.0";
+        QTest::newRow("deposit blank") << "Deposit"
+                                       << " "
+                                       << "Deposit"
+                                       << "10000.0";
+        QTest::newRow("period") << "Period"
+                                << "abc"
+                                << "Period"
+                                << "M1";
+        QTest::newRow("period out of range") << "Period"
+                                             << "99"
+                                             << "Period"
+                                             << "M1";
+        QTest::newRow("model out of range") << "Model"
+                                            << "7"
+                                            << "Model"
+                                            << "Every tick";
+        QTest::newRow("model negative") << "Model"
+                                        << "-1"
+                                        << "Model"
+                                        << "Every tick";
+        QTest::newRow("valid model") << "Model"
+                                     << "1"
+                                     << "Model"
+                                     << "Control points";
+    }
+
+    void invalidStoredValuesFallBack() {
+        QFETCH(QString, key);
+        QFETCH(QString, stored);
+        QFETCH(QString, column);
+        QFETCH(QString, imported);
+        WriteIniString(app().ProjectFile, QStringLiteral("Optimization"), key, stored);
+        TMDIChildOptimization* w = open();
+        click(w, "Button7");
+        child<QPlainTextEdit>(w, "Memo5")->setPlainText(pass(1, "10", {"Lots=0.1"}));
+        click(w, "Button6");
+        QCOMPARE(
+            test::column(QStringLiteral("select ") + column + QStringLiteral(" from dataopt where id=1")),
+            QStringList{imported});
+    }
+
     void importWithProgressAndFieldsKeptPerProject() {
         TMDIChildOptimization* w = open();
         auto* panel = child<QWidget>(w, "GridPanel6");
