@@ -121,7 +121,7 @@ private slots:
                  qPrintable(first.summary()));
 
         QCOMPARE(count("select count(*) from dataopt"), 92);
-        // The deposit column is numeric: "920.00" reads back as 920.0.
+        // The deposit column is numeric: 920 reads back as 920.0.
         const QList<QStringList> runs =
             query("select distinct Name, Symbol, Period, DateFrom, DateTo, Model, Deposit from dataopt");
         QCOMPARE(runs.size(), 1);
@@ -150,7 +150,7 @@ private slots:
         QCOMPARE(saved.dateFrom, QDate(2018, 8, 21));
         QCOMPARE(saved.dateTo, QDate(2021, 8, 21));
         QCOMPARE(saved.model(), QStringLiteral("Every tick"));
-        QCOMPARE(saved.deposit, QStringLiteral("920.00"));
+        QCOMPARE(saved.deposit, QStringLiteral("920")); // as the panel's field takes it
         QCOMPARE(saved.name, QStringLiteral("reverse-4w"));
 
         // The graph: one row in \Gif\ named after the run, the picture's bytes.
@@ -336,8 +336,9 @@ private slots:
         QVERIFY2(out.contains("\"stored\":3"), out.constData());
         SqliteDb db(home.path() + QLatin1Char('/') + app().CurrentUser + QStringLiteral("/cli.prj"),
                     SqliteDb::Mode::ReadOnly);
-        auto st = db.prepare(QStringLiteral("select count(*) from dataopt where Symbol='USDCHF' and Period='H1' and "
-                                            "Model='Open prices only'"));
+        auto st = db.prepare(
+            QStringLiteral("select count(*) from dataopt where Symbol='USDCHF' and Period='H1' and "
+                           "Model='Open prices only'"));
         QVERIFY(st.step());
         QCOMPARE(st.int64(0), 3);
     }

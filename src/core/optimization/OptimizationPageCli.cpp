@@ -86,24 +86,26 @@ int runImportOptimizationPagesVerb(CommandLine& cl) {
         for (const OptimizationPageOutcome& p : result.pages) {
             QJsonObject page;
             page.insert(QStringLiteral("file"), p.file);
-            page.insert(QStringLiteral("status"), p.status == OptimizationPageStatus::Imported ? QStringLiteral("imported")
-                                                  : p.status == OptimizationPageStatus::NotPage
-                                                      ? QStringLiteral("not a page")
-                                                      : QStringLiteral("failed"));
+            page.insert(QStringLiteral("status"),
+                        p.status == OptimizationPageStatus::Imported  ? QStringLiteral("imported")
+                        : p.status == OptimizationPageStatus::NotPage ? QStringLiteral("not a page")
+                                                                      : QStringLiteral("failed"));
             page.insert(QStringLiteral("passes"), p.passes);
             page.insert(QStringLiteral("stored"), p.stored);
             page.insert(QStringLiteral("duplicates"), p.duplicates);
             page.insert(QStringLiteral("incomplete"), p.incomplete);
             page.insert(QStringLiteral("rowsLeftOut"), p.rowProblemCount);
             if (!p.detail.isEmpty()) page.insert(QStringLiteral("detail"), p.detail);
-            if (!p.errors.isEmpty()) page.insert(QStringLiteral("errors"), QJsonArray::fromStringList(p.errors));
+            if (!p.errors.isEmpty())
+                page.insert(QStringLiteral("errors"), QJsonArray::fromStringList(p.errors));
             pages.append(page);
         }
         cl.result.insert(QStringLiteral("pages"), pages);
         cl.result.insert(QStringLiteral("stored"), result.passesStored());
         cl.result.insert(QStringLiteral("duplicates"), result.duplicates());
     }
-    return result.anyFailed() || result.count(OptimizationPageStatus::NotPage) > 0 ? kExitFailures : kExitDone;
+    return result.anyFailed() || result.count(OptimizationPageStatus::NotPage) > 0 ? kExitFailures
+                                                                                   : kExitDone;
 }
 
 } // namespace qvx

@@ -129,7 +129,8 @@ QString ReportImportResult::summary() const {
     line(QStringLiteral("Duplicates skipped: %1").arg(duplicates()));
     line(QStringLiteral("Not reports: %1").arg(notReports()));
     for (const ReportFileOutcome& f : files)
-        if (f.status == ReportFileStatus::NotReport) line(QStringLiteral("  %1: %2").arg(fileNameOf(f.file), f.detail));
+        if (f.status == ReportFileStatus::NotReport)
+            line(QStringLiteral("  %1: %2").arg(fileNameOf(f.file), f.detail));
     if (optimizationPages() > 0)
         line(QStringLiteral("Optimization pages: %1, passes stored: %2")
                  .arg(optimizationPages())
@@ -432,7 +433,8 @@ ReportFileOutcome ReportImporter::importOne(const QString& reportPath, bool& sto
 }
 
 void ReportImporter::importOptimizationPage(const QString& path, ReportFileOutcome& outcome) {
-    if (!m_optimizationPages) m_optimizationPages = std::make_unique<OptimizationPageImporter>(m_project, m_parser);
+    if (!m_optimizationPages)
+        m_optimizationPages = std::make_unique<OptimizationPageImporter>(m_project, m_parser);
     OptimizationPagesResult page;
     page.pages.append(m_optimizationPages->importPage(path));
     const OptimizationPageOutcome& o = page.pages.first();

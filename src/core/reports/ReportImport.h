@@ -38,7 +38,7 @@ struct ReportFileOutcome {
     int labelsTotal = 0;
     int labelsMissing = 0;
     bool mostLabelsMissing = false;
-    QString language; // the terminal language the page was read in ("French", ...)
+    QString language;                 // the terminal language the page was read in ("French", ...)
     int optimizationPassesStored = 0; // of an optimization report page
 };
 
