@@ -3,6 +3,7 @@
 #include "core/app/AppState.h"
 #include "core/db/Sqlite.h"
 #include "core/optimization/OptimizationImport.h"
+#include "core/optimization/OptimizationPageCli.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -37,6 +38,7 @@ qint64 lastId(const QString& projectFile) {
 } // namespace
 
 int runImportOptimizationVerb(CommandLine& cl) {
+    if (namesOptimizationPages(cl.args)) return runImportOptimizationPagesVerb(cl);
     if (!startVerbWithProject(cl, true)) return cl.startStatus;
     const ProjectPaths project = ProjectPaths::current();
     OptimizationRunInfo run = OptimizationRunInfo::load(project);
