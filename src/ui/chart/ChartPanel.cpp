@@ -317,10 +317,8 @@ void ChartPanel::rebuild() {
     m_dirty = false;
     m_canvas->setChart(&m_data, m_texts);
     refreshHighlight();
-    m_canvas->setToolTip(m_data.empty                   ? QString()
-                         : m_kind == ChartKind::Scatter ? key("ChartPointHint")
-                         : m_kind == ChartKind::Map     ? key("ChartCellHint")
-                                                        : QString());
+    // The map's cells have their own tips, which end with the map's hint.
+    m_canvas->setToolTip(!m_data.empty && m_kind == ChartKind::Scatter ? key("ChartPointHint") : QString());
 }
 
 void ChartPanel::refreshHighlight() {
@@ -407,7 +405,7 @@ void ChartPanel::onCellHovered(int cx, int cy, const QPoint& globalPos) {
         tip += QLatin1Char('\n') + m_data.request.value + QLatin1Char(' ') + m_texts.mean +
                QStringLiteral(": ") + QString::number(c.figure(CellAggregate::Mean), 'g', 10);
     }
-    tip += QLatin1Char('\n') + key("ChartRows").arg(c.count);
+    tip += QLatin1Char('\n') + key("ChartRows").arg(c.count) + QLatin1Char('\n') + key("ChartCellHint");
     QToolTip::showText(globalPos, tip, m_canvas);
 }
 
