@@ -7,9 +7,9 @@
 // same expert's G other pages (default 10,000), and 200 new pages into that project.
 // Usage: bench_import [N] [G]
 
-#include "core/app/AppState.h"
-#include "core/app/DbErrors.h"
 #include "core/app/Startup.h"
+#include "core/base/AppState.h"
+#include "core/base/DbErrors.h"
 #include "core/db/Sqlite.h"
 #include "core/project/ProjectDb.h"
 #include "core/reports/ReportImport.h"
@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
     const int grown = argc > 2 ? qMax(0, atoi(argv[2])) : 10000;
     const QString fixtures = QStringLiteral(QUORVEX_SHARED_FIXTURES);
     QList<Source> sources;
-    for (const QString sub : {QStringLiteral("reports-en"), QStringLiteral("reports-ru")}) {
+    for (const QString& sub : {QStringLiteral("reports-en"), QStringLiteral("reports-ru")}) {
         for (const QString& path : ListReportFiles(fixtures + QLatin1Char('/') + sub)) {
             const QString chart = chartPathFor(path);
             sources.append({QFileInfo(path).fileName(), readAll(path),

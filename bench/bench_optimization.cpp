@@ -3,8 +3,8 @@
 // of 10,000 and 100,000 passes x 10 inputs, each into a new project, with their rate and how far
 // the resident memory rose above its level before the import (it should not grow with the page).
 
-#include "core/app/AppState.h"
 #include "core/app/Startup.h"
+#include "core/base/AppState.h"
 #include "core/optimization/OptimizationImport.h"
 #include "core/optimization/OptimizationPageImport.h"
 

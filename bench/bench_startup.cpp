@@ -1,8 +1,8 @@
 // Times a first start (creating and seeding the settings database) and a repeated start.
 
-#include "core/app/AppState.h"
 #include "core/app/Startup.h"
-#include "core/app/Version.h"
+#include "core/base/AppState.h"
+#include "core/settings/Version.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -3,9 +3,9 @@
 // time to draw a balance curve of 10,000 trades. Usage: bench_trades [N]
 // (bench_import measures the import, which stores the trades, against its I/O floor.)
 
-#include "core/app/AppState.h"
-#include "core/app/DbErrors.h"
 #include "core/app/Startup.h"
+#include "core/base/AppState.h"
+#include "core/base/DbErrors.h"
 #include "core/db/Sqlite.h"
 #include "core/project/ProjectDb.h"
 #include "core/reports/ReportImport.h"
@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
     const int total = argc > 1 ? qMax(1, atoi(argv[1])) : 1000;
     const QString fixtures = QStringLiteral(QUORVEX_SHARED_FIXTURES);
     QList<QPair<QString, QByteArray>> pages;
-    for (const QString sub : {QStringLiteral("reports-en"), QStringLiteral("reports-ru"), QStringLiteral("reports-other")})
+    for (const QString& sub :
+         {QStringLiteral("reports-en"), QStringLiteral("reports-ru"), QStringLiteral("reports-other")})
         for (const QString& path : ListReportFiles(fixtures + QLatin1Char('/') + sub))
             pages.append({QFileInfo(path).fileName(), readAll(path)});
     if (pages.isEmpty()) {
@@ -73,7 +74,8 @@ int main(int argc, char** argv) {
         size_t rows = 0;
         const double ms = medianMs(30, [&] { rows = readTradeList(bytes, words).rows.size(); });
         rowsPerCycle += qint64(rows);
-        std::printf("  %-55s %9lld B %6zu rows %8.2f ms\n", qPrintable(name), qlonglong(bytes.size()), rows, ms);
+        std::printf("  %-55s %9lld B %6zu rows %8.2f ms\n", qPrintable(name), qlonglong(bytes.size()), rows,
+                    ms);
     }
 
     // 2. Filling N stored reports, their pages in the Report blob (the fixtures in turn).
@@ -155,8 +157,9 @@ int main(int argc, char** argv) {
             const double x0 = plot.series[0].points.front().x() + span * 0.4;
             paintCurvePlot(p, image.rect(), plot, x0, x0 + span * 0.1);
         });
-        std::printf("  %4dx%-4d curve from the rows %6.2f ms, whole range %6.2f ms, a tenth zoomed %6.2f ms\n",
-                    size.width(), size.height(), buildMs, whole, zoomed);
+        std::printf(
+            "  %4dx%-4d curve from the rows %6.2f ms, whole range %6.2f ms, a tenth zoomed %6.2f ms\n",
+            size.width(), size.height(), buildMs, whole, zoomed);
     }
     return fill.failed == 0 && stored == expectedRows ? 0 : 1;
 }

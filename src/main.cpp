@@ -3,9 +3,9 @@
 
 #include "core/app/CommandLine.h"
 #include "core/app/StartArguments.h"
-#include "core/app/Version.h"
-#include "ui/app/GuiApp.h"
-#include "ui/chart/ChartPainter.h"
+#include "core/settings/Version.h"
+#include "ui/shell/ChartPngWriter.h"
+#include "ui/shell/GuiApp.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

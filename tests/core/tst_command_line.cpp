@@ -164,8 +164,8 @@ private slots:
     // --json: one object on standard output at the end, the summary on standard error.
     void importAndExportAsJson() {
         QTemporaryDir pages;
-        QVERIFY(writeBytes(pages.filePath("one.htm"), page(QStringLiteral("Json One"))));
-        QVERIFY(writeBytes(pages.filePath("two.htm"), page(QStringLiteral("Json Two"))));
+        QVERIFY(writeFile(pages.filePath("one.htm"), page(QStringLiteral("Json One"))));
+        QVERIFY(writeFile(pages.filePath("two.htm"), page(QStringLiteral("Json Two"))));
         QVERIFY(QFile::copy(localFixture("reports/not_a_report.htm"), pages.filePath("notes.htm")));
         const QStringList import{"import-reports", "--json", "--home",    m_work.path(),
                                  "--project",      "Js",     pages.path()};
@@ -190,8 +190,8 @@ private slots:
         // Again: duplicates now, and a page the import cannot store is named with its reason.
         const QString reports = QFileInfo(projectFile).absolutePath() + "/Js/Reports";
         QVERIFY(QDir(reports).removeRecursively());
-        QVERIFY(writeBytes(reports, "in the way"));
-        QVERIFY(writeBytes(pages.filePath("three.htm"), page(QStringLiteral("Json Three"))));
+        QVERIFY(writeFile(reports, "in the way"));
+        QVERIFY(writeFile(pages.filePath("three.htm"), page(QStringLiteral("Json Three"))));
         r = run(import);
         QCOMPARE(r.status, 1);
         o = json(r);
@@ -264,7 +264,8 @@ private slots:
         QStringList titles = QString::fromLatin1(csvFile.readLine()).trimmed().split(';');
         for (QString& t : titles)
             t = t.mid(1).chopped(1);
-        QVERIFY2(titles.size() > 256 && titles.filter(QRegularExpression("^Var_")).size() > 200, qPrintable(titles.join(',')));
+        QVERIFY2(titles.size() > 256 && titles.filter(QRegularExpression("^Var_")).size() > 200,
+                 qPrintable(titles.join(',')));
         QVERIFY(titles.contains("id"));
 
         const QString xlsx = exportAs("xlsx");
@@ -307,8 +308,8 @@ private slots:
     // What the program starts on: a project file to open, pages and folders to import, the home.
     void startArguments() {
         QTemporaryDir dir;
-        QVERIFY(writeBytes(dir.filePath("Mine.prj"), "SQLite format 3"));
-        QVERIFY(writeBytes(dir.filePath("page.htm"), "<html>"));
+        QVERIFY(writeFile(dir.filePath("Mine.prj"), "SQLite format 3"));
+        QVERIFY(writeFile(dir.filePath("page.htm"), "<html>"));
         StartArguments a = parseStartArguments(
             {dir.filePath("page.htm"), "--home", "/tmp/h", dir.filePath("Mine.prj"), dir.path()});
         QCOMPARE(a.error, QString());
@@ -348,7 +349,7 @@ private slots:
         const Result script = run({"--bash-completion"}, 20000);
         QCOMPARE(script.status, 0);
         const QString file = m_input.filePath("quorvex.bash");
-        QVERIFY(writeBytes(file, script.out.toUtf8()));
+        QVERIFY(writeFile(file, script.out.toUtf8()));
         QStringList words = line.split(QLatin1Char(' '));
         QString array;
         for (const QString& w : words)

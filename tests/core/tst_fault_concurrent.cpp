@@ -43,7 +43,7 @@ class FaultConcurrentTest : public QObject {
     // Starts every run at once and waits for all; each must end with exit status 0.
     void runTogether(const QList<QStringList>& runs) {
         std::vector<std::unique_ptr<QProcess>> processes;
-        for (const QStringList& args : runs) {
+        for (qsizetype i = 0; i < runs.size(); ++i) {
             processes.push_back(std::make_unique<QProcess>());
             processes.back()->setProcessChannelMode(QProcess::MergedChannels);
         }
@@ -70,7 +70,7 @@ private slots:
         const QStringList verb{"import-reports", "--project", "Both", "--home", home.path()};
         const QString setup = pages.filePath("setup/a.htm");
         QDir().mkpath(QFileInfo(setup).absolutePath());
-        QVERIFY(writeBytes(setup, pageWithInputs("Setup", "Lots=0.1; ")));
+        QVERIFY(writeFile(setup, pageWithInputs("Setup", "Lots=0.1; ")));
         Run first = runProgram(m_bin, verb + QStringList{setup});
         QVERIFY2(first.exitCode == 0, qPrintable(first.output));
 
@@ -79,13 +79,13 @@ private slots:
         QDir().mkpath(folder);
         for (int i = 0; i < n; ++i) {
             const QString take = i % 2 ? QStringLiteral("TakeProfit") : QStringLiteral("takeProfit");
-            QVERIFY(writeBytes(folder + QStringLiteral("/p%1.htm").arg(i, 3, 10, QLatin1Char('0')),
-                               pageWithInputs(QStringLiteral("EA%1").arg(i % 4),
-                                              QStringLiteral("%1=%2; Input%3=%4; Lots=0.%2; ")
-                                                  .arg(take)
-                                                  .arg(i)
-                                                  .arg(i % 10)
-                                                  .arg(i % 3))));
+            QVERIFY(writeFile(folder + QStringLiteral("/p%1.htm").arg(i, 3, 10, QLatin1Char('0')),
+                              pageWithInputs(QStringLiteral("EA%1").arg(i % 4),
+                                             QStringLiteral("%1=%2; Input%3=%4; Lots=0.%2; ")
+                                                 .arg(take)
+                                                 .arg(i)
+                                                 .arg(i % 10)
+                                                 .arg(i % 3))));
         }
         runTogether({verb + QStringList{folder}, verb + QStringList{folder}});
 
@@ -107,7 +107,7 @@ private slots:
         QTemporaryDir home, input;
         const QStringList verb{"import-optimization", "--project", "Opt", "--home", home.path()};
         const QString setup = input.filePath("setup.txt");
-        QVERIFY(writeBytes(setup, "1\t1\t1\t1\t1\t1\t1\tz=1\r\n"));
+        QVERIFY(writeFile(setup, "1\t1\t1\t1\t1\t1\t1\tz=1\r\n"));
         Run first = runProgram(m_bin, verb + QStringList{setup});
         QVERIFY2(first.exitCode == 0, qPrintable(first.output));
 
@@ -122,8 +122,8 @@ private slots:
             lower += line.toLower().toUtf8() + "\r\n";
         }
         const QString a = input.filePath("upper.txt"), b = input.filePath("lower.txt");
-        QVERIFY(writeBytes(a, upper));
-        QVERIFY(writeBytes(b, lower));
+        QVERIFY(writeFile(a, upper));
+        QVERIFY(writeFile(b, lower));
         // Each run names its symbol: a run without one takes the last one saved in the project.
         runTogether({verb + QStringList{"--symbol", "EURUSD", a}, verb + QStringList{"--symbol", "EURUSD", a},
                      verb + QStringList{"--symbol", "GBPUSD", b}});

@@ -22,7 +22,7 @@ using namespace qvx::test;
 namespace {
 
 QByteArray hashOf(const QString& path) {
-    return QCryptographicHash::hash(readBytes(path), QCryptographicHash::Sha256).toHex();
+    return QCryptographicHash::hash(readFile(path), QCryptographicHash::Sha256).toHex();
 }
 
 QStringList rowsOf(const QString& dbFile, const QString& sql) {
@@ -78,13 +78,13 @@ private slots:
         m_bin = qEnvironmentVariable("QUORVEX_BIN");
         if (m_bin.isEmpty()) QSKIP("QUORVEX_BIN does not name the program (run through ctest)");
         m_userDir = m_home.path() + QLatin1Char('/') + GetUserLoginName() + QLatin1Char('/');
-        QVERIFY(writeBytes(m_pages.filePath(QStringLiteral("one.htm")), page(QStringLiteral("First"))));
-        QVERIFY(writeBytes(m_pages.filePath(QStringLiteral("two.htm")), page(QStringLiteral("Second"))));
+        QVERIFY(writeFile(m_pages.filePath(QStringLiteral("one.htm")), page(QStringLiteral("First"))));
+        QVERIFY(writeFile(m_pages.filePath(QStringLiteral("two.htm")), page(QStringLiteral("Second"))));
         QVERIFY(QFile::copy(test::localFixture(QStringLiteral("reports/en_super_model.gif")),
                             m_pages.filePath(QStringLiteral("one.gif"))));
         m_passes = m_pages.filePath(QStringLiteral("passes.txt"));
         QVERIFY(
-            writeBytes(m_passes, "1\t10\t3\t1.5\t2\t4\t5\ta=1\tb=2\r\n2\t11\t3\t1.5\t2\t4\t5\ta=2\tb=2\r\n"));
+            writeFile(m_passes, "1\t10\t3\t1.5\t2\t4\t5\ta=1\tb=2\r\n2\t11\t3\t1.5\t2\t4\t5\ta=2\tb=2\r\n"));
     }
 
     void brokenProjectFile_data() {
@@ -98,7 +98,7 @@ private slots:
     void brokenProjectFile() {
         QFETCH(QString, kind);
         const QString healthy = makeProject(QStringLiteral("Healthy_") + QString(kind).replace(' ', '_'));
-        QByteArray bytes = readBytes(healthy);
+        QByteArray bytes = readFile(healthy);
         QVERIFY(bytes.size() > 8192);
         if (kind == QLatin1String("text")) {
             bytes = QByteArray("These are my notes, not a database.\r\n").repeated(200);
@@ -113,7 +113,7 @@ private slots:
             bytes.replace(0, 100, header);
         }
         const QString broken = m_userDir + QStringLiteral("Broken.prj");
-        QVERIFY(writeBytes(broken, bytes));
+        QVERIFY(writeFile(broken, bytes));
         const QByteArray before = hashOf(broken);
         const QStringList userFiles = QDir(m_userDir).entryList(QDir::Files);
         const QString out = m_pages.filePath(QStringLiteral("broken.csv"));
@@ -151,12 +151,12 @@ private slots:
         const QString userDir = home.path() + QLatin1Char('/') + GetUserLoginName();
         QVERIFY(QDir().mkpath(userDir));
         const QString settings = userDir + QStringLiteral("/settings");
-        QVERIFY(writeBytes(settings, QByteArray("[Main]\r\nLang=english\r\n").repeated(100)));
+        QVERIFY(writeFile(settings, QByteArray("[Main]\r\nLang=english\r\n").repeated(100)));
         const Run r = importReports(QStringLiteral("Any"), home.path());
         QVERIFY2(endedCleanly(r), qPrintable(r.output));
         QCOMPARE(r.exitCode, 3);
         QVERIFY2(r.output.contains(QLatin1String("cannot be read")), qPrintable(r.output));
-        QCOMPARE(readBytes(settings), QByteArray("[Main]\r\nLang=english\r\n").repeated(100));
+        QCOMPARE(readFile(settings), QByteArray("[Main]\r\nLang=english\r\n").repeated(100));
     }
 
     void keywordRowNonsense_data() {
@@ -217,7 +217,7 @@ private slots:
                                                    "Section='STRField' order by id");
         const QStringList rowsBefore = rowsOf(settings, keywordRows);
 
-        QVERIFY(writeBytes(m_pages.filePath(QStringLiteral("three.htm")), page(QStringLiteral("Third"))));
+        QVERIFY(writeFile(m_pages.filePath(QStringLiteral("three.htm")), page(QStringLiteral("Third"))));
         const Run r = importReports(QStringLiteral("Kw"), home.path());
         QFile::remove(m_pages.filePath(QStringLiteral("three.htm")));
         QVERIFY2(endedCleanly(r), qPrintable(r.output));

@@ -3,6 +3,7 @@
 // stored twice, and importing the same text again completes the project to exactly what an
 // uninterrupted import stores, with a complete copy of the pasted text.
 
+#include "KillLoop.h"
 #include "TestSupport.h"
 
 #include "core/db/Sqlite.h"
@@ -158,42 +159,18 @@ private slots:
     }
 
     void killedAtRandomMoments() {
-        quint32 seed = QRandomGenerator::global()->generate();
-        if (qEnvironmentVariableIsSet("QUORVEX_FAULT_SEED"))
-            seed = quint32(qEnvironmentVariableIntValue("QUORVEX_FAULT_SEED"));
-        qInfo("QUORVEX_FAULT_SEED=%u", seed);
-        QRandomGenerator random(seed);
-
-        // A round kills runs into one project until a run finishes first (the project is then
-        // complete) or it has had enough kills; rounds go on until enough runs were killed.
-        const int wantedKills = 55, killsPerRound = 10;
-        int killed = 0, finishedAnyway = 0;
-        // Kills land within this window. A run that finishes first narrows it, a kill widens it
-        // again (up to one whole import): the machine's speed varies while the test runs.
-        qint64 windowMs = m_fullRunMs;
-        for (int round = 0; killed < wantedKills && round < 100; ++round) {
-            QTemporaryDir home;
-            for (int k = 0; k < killsPerRound; ++k) {
-                QProcess p;
-                p.start(m_bin, arguments(home.path()));
-                QVERIFY(p.waitForStarted());
-                QThread::msleep(random.bounded(quint32(qMax<qint64>(windowMs, 10))));
-                if (p.state() == QProcess::Running) {
-                    ::kill(pid_t(p.processId()), SIGKILL);
-                    QVERIFY(p.waitForFinished(30000));
-                }
-                const bool finished = p.exitStatus() == QProcess::NormalExit;
-                ++(finished ? finishedAnyway : killed);
-                windowMs = finished ? windowMs * 3 / 4 : qMin(m_fullRunMs, windowMs * 11 / 10 + 1);
-                verifySound(home.path(), QStringLiteral("round %1 run %2").arg(round).arg(k));
-                if (QTest::currentTestFailed()) return;
-                if (finished) break;
-            }
+        test::KillLoop loop;
+        loop.program = m_bin;
+        loop.verb = "import-optimization";
+        loop.fullRunMs = m_fullRunMs;
+        loop.arguments = [this](QRandomGenerator&, const QString& home) { return arguments(home); };
+        loop.verifyRun = [this](const QString& home, const QString& when) { verifySound(home, when); };
+        loop.completeRound = [this](const QString& home, int round) {
             QString out;
-            QVERIFY2(runImport(home.path(), &out) == 0, qPrintable(out));
-            verifySound(home.path(), QStringLiteral("round %1 completed").arg(round));
+            QVERIFY2(runImport(home, &out) == 0, qPrintable(out));
+            verifySound(home, QStringLiteral("round %1 completed").arg(round));
             if (QTest::currentTestFailed()) return;
-            const QString projectFile = userDirOf(home.path()) + kProject + QStringLiteral(".prj");
+            const QString projectFile = userDirOf(home) + kProject + QStringLiteral(".prj");
             QCOMPARE(storedPasses(projectFile).size(), m_expected.size());
 
             // The copy of the pasted text is whole.
@@ -204,10 +181,8 @@ private slots:
             QFile pasted(m_pasted);
             QVERIFY(pasted.open(QIODevice::ReadOnly));
             QCOMPARE(stored.readAll() + "\r\n", pasted.readAll());
-        }
-        qInfo("import-optimization: %d runs killed, %d finished before their kill; every state sound", killed,
-              finishedAnyway);
-        QVERIFY2(killed >= wantedKills, qPrintable(QStringLiteral("only %1 runs were killed").arg(killed)));
+        };
+        test::runKillLoop(loop);
     }
 };
 

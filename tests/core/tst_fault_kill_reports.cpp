@@ -3,9 +3,10 @@
 // page, its chart when the page has one, its page copy), no report is stored twice, and a final
 // import completes the project to exactly what an uninterrupted import stores.
 
+#include "KillLoop.h"
 #include "TestSupport.h"
 
-#include "core/app/AppState.h"
+#include "core/base/AppState.h"
 #include "core/db/Sqlite.h"
 #include "core/platform/Platform.h"
 #include "core/project/ProjectDb.h"
@@ -29,17 +30,10 @@ using namespace qvx;
 
 namespace {
 
+using test::readFile;
+using test::writeFile;
+
 const QString kProject = QStringLiteral("Killed");
-
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 // A record as the import stores it, without its id (which depends on the order of import).
 struct StoredReport {
@@ -130,7 +124,7 @@ class KillReportsTest : public QObject {
     void writePages() {
         const QString dir = m_pages.path() + QLatin1Char('/');
         if (!test::sharedFixtures().isEmpty()) {
-            for (const QString sub : {QStringLiteral("reports-en"), QStringLiteral("reports-ru"),
+            for (const QString& sub : {QStringLiteral("reports-en"), QStringLiteral("reports-ru"),
                                       QStringLiteral("reports-other")}) {
                 const QDir folder(test::sharedFixture(sub));
                 for (const QFileInfo& page : folder.entryInfoList({QStringLiteral("*.htm")}, QDir::Files)) {
@@ -143,8 +137,8 @@ class KillReportsTest : public QObject {
                 }
             }
         }
-        const QByteArray page = readBytes(test::localFixture(QStringLiteral("reports/en_super_model.htm")));
-        const QByteArray chart = readBytes(test::localFixture(QStringLiteral("reports/en_super_model.gif")));
+        const QByteArray page = readFile(test::localFixture(QStringLiteral("reports/en_super_model.htm")));
+        const QByteArray chart = readFile(test::localFixture(QStringLiteral("reports/en_super_model.gif")));
         QVERIFY(!page.isEmpty() && chart.size() > 16);
         const QByteArray params = "Parameters</td><td colspan=4>";
         const qsizetype at = page.indexOf(params) + params.size();
@@ -154,11 +148,11 @@ class KillReportsTest : public QObject {
             QByteArray variant = page;
             variant.replace(at, end - at, "Lots=0.1; Variant=" + QByteArray::number(v) + "; ");
             const QString name = QStringLiteral("variant%1").arg(v, 2, 10, QLatin1Char('0'));
-            QVERIFY(writeBytes(dir + name + QStringLiteral(".htm"), variant));
+            QVERIFY(writeFile(dir + name + QStringLiteral(".htm"), variant));
             if (v % 3 == 0) continue; // some tests have no chart
             QByteArray picture = chart;
             picture[13] = char(v); // the first colour of the palette: a picture of its own
-            QVERIFY(writeBytes(dir + name + QStringLiteral(".gif"), picture));
+            QVERIFY(writeFile(dir + name + QStringLiteral(".gif"), picture));
         }
         QVERIFY(QFile::copy(test::localFixture(QStringLiteral("reports/not_a_report.htm")),
                             dir + QStringLiteral("notes.htm")));
@@ -229,71 +223,46 @@ private slots:
                            QStringLiteral("H1"), QStringLiteral("Control points"),
                            QStringLiteral("2013-01-01"), QStringLiteral("2013-12-31"));
         const QString leftover = project.folder + QStringLiteral("/Reports/") + base + QStringLiteral(".gif");
-        QByteArray otherChart = readBytes(test::localFixture(QStringLiteral("reports/en_super_model.gif")));
+        QByteArray otherChart = readFile(test::localFixture(QStringLiteral("reports/en_super_model.gif")));
         otherChart[13] = char(0x77);
-        QVERIFY(writeBytes(leftover, otherChart));
+        QVERIFY(writeFile(leftover, otherChart));
 
         ReportImporter importer(project, app().SettingsFile);
         const ReportFileOutcome outcome =
             importer.importFile(test::localFixture(QStringLiteral("reports/en_super_model.htm")));
         QCOMPARE(outcome.recordId, 1);
-        const QByteArray chart = readBytes(test::localFixture(QStringLiteral("reports/en_super_model.gif")));
-        QCOMPARE(readBytes(leftover), chart);
+        const QByteArray chart = readFile(test::localFixture(QStringLiteral("reports/en_super_model.gif")));
+        QCOMPARE(readFile(leftover), chart);
         QCOMPARE(storedReports(project.file).value(0).screen, chart);
     }
 
     void killedAtRandomMoments() {
-        quint32 seed = QRandomGenerator::global()->generate();
-        if (qEnvironmentVariableIsSet("QUORVEX_FAULT_SEED"))
-            seed = quint32(qEnvironmentVariableIntValue("QUORVEX_FAULT_SEED"));
-        qInfo("QUORVEX_FAULT_SEED=%u", seed);
-        QRandomGenerator random(seed);
-
-        // A round kills runs into one project until a run finishes first (the project is then
-        // complete) or it has had enough kills; rounds go on until enough runs were killed.
-        const int wantedKills = 55, killsPerRound = 10;
-        int killed = 0, finishedAnyway = 0;
-        // Kills land within this window. A run that finishes first narrows it, a kill widens it
-        // again (up to one whole import): the machine's speed varies while the test runs.
-        qint64 windowMs = m_fullRunMs;
-        for (int round = 0; killed < wantedKills && round < 100; ++round) {
-            QTemporaryDir home; // each round starts from nothing, so kills also meet the start-up
-            for (int k = 0; k < killsPerRound; ++k) {
-                QStringList files = m_files;
-                std::shuffle(files.begin(), files.end(), random); // ids meet other reports each run
-                QProcess p;
-                p.start(m_bin, QStringList{QStringLiteral("import-reports"), QStringLiteral("--project"),
-                                           kProject, QStringLiteral("--home"), home.path()} +
-                                   files);
-                QVERIFY(p.waitForStarted());
-                QThread::msleep(random.bounded(quint32(qMax<qint64>(windowMs, 10))));
-                if (p.state() == QProcess::Running) {
-                    ::kill(pid_t(p.processId()), SIGKILL);
-                    QVERIFY(p.waitForFinished(30000));
-                }
-                const bool finished = p.exitStatus() == QProcess::NormalExit;
-                ++(finished ? finishedAnyway : killed);
-                windowMs = finished ? windowMs * 3 / 4 : qMin(m_fullRunMs, windowMs * 11 / 10 + 1);
-                verifySound(home.path(), QStringLiteral("round %1 run %2").arg(round).arg(k));
-                if (QTest::currentTestFailed()) return;
-                if (finished) break;
-            }
+        test::KillLoop loop;
+        loop.program = m_bin;
+        loop.verb = "import-reports";
+        loop.fullRunMs = m_fullRunMs;
+        loop.arguments = [this](QRandomGenerator& random, const QString& home) {
+            QStringList files = m_files;
+            std::shuffle(files.begin(), files.end(), random); // ids meet other reports each run
+            return QStringList{QStringLiteral("import-reports"), QStringLiteral("--project"), kProject,
+                               QStringLiteral("--home"), home} +
+                   files;
+        };
+        loop.verifyRun = [this](const QString& home, const QString& when) { verifySound(home, when); };
+        loop.completeRound = [this](const QString& home, int round) {
             // Importing again completes the project: nothing missing, nothing doubled.
             QString out;
-            QVERIFY2(runImport(home.path(), m_files, &out) == 0, qPrintable(out));
-            verifySound(home.path(), QStringLiteral("round %1 completed").arg(round));
+            QVERIFY2(runImport(home, m_files, &out) == 0, qPrintable(out));
+            verifySound(home, QStringLiteral("round %1 completed").arg(round));
             if (QTest::currentTestFailed()) return;
-            const QList<StoredReport> stored = storedReports(userDirOf(home.path()) + kProject + ".prj");
+            const QList<StoredReport> stored = storedReports(userDirOf(home) + kProject + ".prj");
             QCOMPARE(stored.size(), m_expected.size());
-            QStringList tables = tableSizes(userDirOf(home.path()) + kProject + ".prj").keys();
+            QStringList tables = tableSizes(userDirOf(home) + kProject + ".prj").keys();
             tables.sort();
             QCOMPARE(tables, m_expectedProjectTables);
-            QCOMPARE(tableSizes(userDirOf(home.path()) + QStringLiteral("settings")),
-                     m_expectedSettingsTables);
-        }
-        qInfo("import-reports: %d runs killed, %d finished before their kill; every state sound", killed,
-              finishedAnyway);
-        QVERIFY2(killed >= wantedKills, qPrintable(QStringLiteral("only %1 runs were killed").arg(killed)));
+            QCOMPARE(tableSizes(userDirOf(home) + QStringLiteral("settings")), m_expectedSettingsTables);
+        };
+        test::runKillLoop(loop);
     }
 };
 

@@ -75,19 +75,19 @@ private slots:
             const QString copy =
                 QRegularExpression(QStringLiteral("copy: (.+)\n")).match(r.output).captured(1);
             if (!copy.isEmpty()) {
-                QCOMPARE(readBytes(copy) + "\r\n", pastedPasses(5000, 5400));
+                QCOMPARE(readFile(copy) + "\r\n", pastedPasses(5000, 5400));
                 QFile::remove(copy);
                 QVERIFY(!before.join('\n').contains(QFileInfo(copy).fileName()));
             }
         } else {
             const QString out = m_input.filePath(QStringLiteral("export.") + what);
-            QVERIFY(writeBytes(out, "the export of yesterday"));
+            QVERIFY(writeFile(out, "the export of yesterday"));
             r = run(verb(QStringLiteral("export"), m_home.path()) +
                         QStringList{QStringLiteral("--table"), QStringLiteral("optimization"),
                                     QStringLiteral("--format"), what, out},
                     QString::number(limit));
             expected = QStringLiteral("Could not write ") + out + QStringLiteral(": File too large");
-            QCOMPARE(readBytes(out), QByteArray("the export of yesterday"));
+            QCOMPARE(readFile(out), QByteArray("the export of yesterday"));
             QCOMPARE(leftovers(m_input.path()), QStringList());
         }
         QVERIFY2(endedCleanly(r), qPrintable(r.output));
@@ -106,9 +106,9 @@ private slots:
         const QString target = dir.filePath(QStringLiteral("Experts/Expert.ex4"));
         const QString filter = dir.filePath(QStringLiteral("grid.ftr"));
         QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("Experts"))));
-        QVERIFY(writeBytes(source, QByteArray(256 * 1024, 'e')));
-        QVERIFY(writeBytes(target, "the expert of yesterday"));
-        QVERIFY(writeBytes(filter, "Field:Name;Filter:old;SortMarker:0;SortIndex:0\r\n"));
+        QVERIFY(writeFile(source, QByteArray(256 * 1024, 'e')));
+        QVERIFY(writeFile(target, "the expert of yesterday"));
+        QVERIFY(writeFile(filter, "Field:Name;Filter:old;SortMarker:0;SortIndex:0\r\n"));
 
         rlimit saved{};
         QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
@@ -124,9 +124,9 @@ private slots:
         std::signal(SIGXFSZ, previousHandler);
 
         QCOMPARE(copied, CopyOutcome::Failed);
-        QCOMPARE(readBytes(target), QByteArray("the expert of yesterday"));
+        QCOMPARE(readFile(target), QByteArray("the expert of yesterday"));
         QVERIFY(!filterWritten);
-        QCOMPARE(readBytes(filter), QByteArray("Field:Name;Filter:old;SortMarker:0;SortIndex:0\r\n"));
+        QCOMPARE(readFile(filter), QByteArray("Field:Name;Filter:old;SortMarker:0;SortIndex:0\r\n"));
         QCOMPARE(QDir(dir.filePath(QStringLiteral("Experts"))).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("Expert.ex4")});
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),

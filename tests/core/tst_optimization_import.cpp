@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "core/app/AppState.h"
+#include "core/base/AppState.h"
 #include "core/db/Sqlite.h"
 #include "core/optimization/OptimizationImport.h"
 

@@ -1,11 +1,11 @@
 #include "TestSupport.h"
 
-#include "core/app/AppState.h"
-#include "core/app/SettingsStore.h"
+#include "core/base/AppState.h"
 #include "core/db/Sqlite.h"
 #include "core/optimization/OptimizationPage.h"
 #include "core/optimization/OptimizationPageImport.h"
 #include "core/reports/ReportKeywords.h"
+#include "core/settings/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +16,8 @@
 using namespace qvx;
 
 namespace {
+
+using test::readFile;
 
 QList<QStringList> query(const QString& sql) {
     QList<QStringList> rows;
@@ -32,11 +34,6 @@ QList<QStringList> query(const QString& sql) {
 
 int count(const QString& sql) {
     return query(sql).value(0).value(0).toInt();
-}
-
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // An english optimization page with the given rows after the header row; `end` closes the table.
@@ -163,7 +160,7 @@ private slots:
             auto st = db.prepare(QStringLiteral("select File from files where Path='\\Gif\\'"));
             QVERIFY(st.step());
             QCOMPARE(st.value(0).toByteArray(),
-                     readBytes(test::sharedFixture("optimization/en_b1340_reverse-4w_D1_optimization.gif")));
+                     readFile(test::sharedFixture("optimization/en_b1340_reverse-4w_D1_optimization.gif")));
         }
         const int filesAfterFirst = count("select count(*) from files");
 

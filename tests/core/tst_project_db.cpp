@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "core/app/AppState.h"
+#include "core/base/AppState.h"
 #include "core/db/SqlQuote.h"
 #include "core/db/Sqlite.h"
 #include "core/project/ProjectDb.h"
@@ -14,6 +14,8 @@ using namespace qvx;
 
 namespace {
 
+using test::writeFile;
+
 QStringList columns(const QString& file, const QString& table) {
     QStringList names, types;
     GetTableFields(file, table, names, types);
@@ -23,13 +25,6 @@ QStringList columns(const QString& file, const QString& table) {
 QString readFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<missing>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 int count(const QString& file, const QString& sql) {

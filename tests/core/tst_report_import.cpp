@@ -1,12 +1,12 @@
 #include "TestSupport.h"
 
-#include "core/app/AppState.h"
-#include "core/app/SettingsStore.h"
+#include "core/base/AppState.h"
 #include "core/db/SqlQuote.h"
 #include "core/db/Sqlite.h"
 #include "core/project/ProjectDb.h"
 #include "core/reports/ReportImport.h"
 #include "core/reports/TradeFigures.h"
+#include "core/settings/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,20 +21,12 @@ using namespace qvx;
 
 namespace {
 
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
+using test::readFile;
+using test::writeFile;
 
 // The hand-made English page with another expert name and other inputs.
 QByteArray variantPage(const QString& name, const QString& params = QStringLiteral("Lots=0.1; ")) {
-    QByteArray page = readBytes(test::localFixture("reports/en_super_model.htm"));
+    QByteArray page = readFile(test::localFixture("reports/en_super_model.htm"));
     page.replace("<b>Super Model</b>", "<b>" + name.toUtf8() + "</b>");
     const qsizetype at = page.indexOf("Parameters</td><td colspan=4>") + 29;
     const qsizetype end = page.indexOf("</td>", at);
@@ -127,16 +119,16 @@ private slots:
         const QString base =
             ReportBaseName(id, "NN_5", "EURUSD", "H1", "Every tick", "2023-06-19", "2023-06-30");
         QCOMPARE(base, id + QStringLiteral("_NN_5_EURUSD_H1_Every tick_19.06.2023-30.06.2023"));
-        const QByteArray copy = readBytes(reportsFolder() + base + ".htm");
+        const QByteArray copy = readFile(reportsFolder() + base + ".htm");
         QVERIFY(copy.contains("<img src=\"" + base.toUtf8() + ".gif\""));
         QVERIFY(
             copy.contains(QByteArray("\xCF\xE0\xF0\xE0\xEC\xE5\xF2\xF0\xFB"))); // "Параметры" in windows-1251
         QCOMPARE(copy.size() - base.toUtf8().size(),
-                 readBytes(test::sharedFixture("reports-ru/ru_b1403_NN5_H1.htm")).size() -
+                 readFile(test::sharedFixture("reports-ru/ru_b1403_NN5_H1.htm")).size() -
                      int(strlen("StrategyTester")));
         QCOMPARE(valueWhere("Report", "Name='NN_5'").toByteArray(), copy);
-        QCOMPARE(readBytes(reportsFolder() + base + ".gif"),
-                 readBytes(test::sharedFixture("reports-ru/ru_b1403_NN5_H1.gif")));
+        QCOMPARE(readFile(reportsFolder() + base + ".gif"),
+                 readFile(test::sharedFixture("reports-ru/ru_b1403_NN5_H1.gif")));
 
         const QStringList filesAfterFirst = reportsFiles();
         const ReportImportResult second = importPaths(files);
@@ -189,7 +181,7 @@ private slots:
         for (const char* name : {"not_a_report.htm", "empty.htm", "binary.htm", "no_body.htm",
                                  "truncated.htm", "bad_chart.htm", "bad_chart.gif"})
             QVERIFY(QFile::copy(test::localFixture(QStringLiteral("reports/") + name), dir.filePath(name)));
-        writeBytes(dir.filePath("escape.html"), variantPage("../../x"));
+        writeFile(dir.filePath("escape.html"), variantPage("../../x"));
         if (!test::sharedFixtures().isEmpty())
             QVERIFY(QFile::copy(test::sharedFixture("optimization/en_b1340_reverse-4w_D1_optimization.htm"),
                                 dir.filePath("opt.htm")));
@@ -231,7 +223,7 @@ private slots:
 
     void newColumnsAndTheirTypes() {
         QTemporaryDir dir;
-        writeBytes(dir.filePath("a.htm"), variantPage("Typed", "Flag=true; Lots=0.1; Text=abc; "));
+        writeFile(dir.filePath("a.htm"), variantPage("Typed", "Flag=true; Lots=0.1; Text=abc; "));
         QCOMPARE(importPaths({dir.filePath("a.htm")}).imported(), 1);
         QCOMPARE(columnType("Var_Flag"), QStringLiteral("bool"));
         QCOMPARE(columnType("Var_Lots"), QStringLiteral("double"));
@@ -239,9 +231,9 @@ private slots:
 
         // The same input under another letter case is the same column (SQLite names ignore case):
         // no error, no new column, and the value goes into the column the table has.
-        writeBytes(dir.filePath("b.htm"), variantPage("Typed", "flag=false; Lots=0.2; Text=1; "));
-        writeBytes(dir.filePath("b2.htm"), variantPage("Typed", "flag=false; lots=0.25; TEXT=2; "));
-        writeBytes(dir.filePath("c.htm"), variantPage("Typed", "FLAG=true; Lots=0.3; "));
+        writeFile(dir.filePath("b.htm"), variantPage("Typed", "flag=false; Lots=0.2; Text=1; "));
+        writeFile(dir.filePath("b2.htm"), variantPage("Typed", "flag=false; lots=0.25; TEXT=2; "));
+        writeFile(dir.filePath("c.htm"), variantPage("Typed", "FLAG=true; Lots=0.3; "));
         {
             test::DbErrorRecorder errors;
             const ReportImportResult result =
@@ -283,7 +275,7 @@ private slots:
         page += "-->";
         QCOMPARE(page.size(), size);
         QTemporaryDir dir;
-        writeBytes(dir.filePath("sized.htm"), page);
+        writeFile(dir.filePath("sized.htm"), page);
         const ReportImportResult result = importPaths({dir.filePath("sized.htm")});
         QCOMPARE(result.imported(), 1);
         QCOMPARE(!valueWhere("Report", "Name='Sized'").isNull(), stored);
@@ -293,8 +285,8 @@ private slots:
     void progressAndCancel() {
         QTemporaryDir dir;
         for (int i = 0; i < 3; ++i)
-            writeBytes(dir.filePath(QStringLiteral("r%1.htm").arg(i)),
-                       variantPage(QStringLiteral("E%1").arg(i)));
+            writeFile(dir.filePath(QStringLiteral("r%1.htm").arg(i)),
+                      variantPage(QStringLiteral("E%1").arg(i)));
         QList<int> percents;
         ReportImportResult all =
             importPaths(ListReportFiles(dir.path()), {[&](int p) { percents << p; }, {}});
@@ -313,9 +305,9 @@ private slots:
 
     void unreadableFileEndsTheImport() {
         QTemporaryDir dir;
-        writeBytes(dir.filePath("a.htm"), variantPage("First"));
+        writeFile(dir.filePath("a.htm"), variantPage("First"));
         QVERIFY(QDir(dir.path()).mkdir("broken.htm")); // exists, but cannot be read as a file
-        writeBytes(dir.filePath("c.htm"), variantPage("Third"));
+        writeFile(dir.filePath("c.htm"), variantPage("Third"));
         const ReportImportResult result =
             importPaths({dir.filePath("a.htm"), dir.filePath("broken.htm"), dir.filePath("c.htm")});
         QVERIFY(result.stopped);
@@ -328,10 +320,10 @@ private slots:
     // A copy that cannot be written leaves no record behind, so a later import stores the report.
     void failedCopyStoresNothing() {
         QTemporaryDir dir;
-        writeBytes(dir.filePath("a.htm"), variantPage("Whole"));
+        writeFile(dir.filePath("a.htm"), variantPage("Whole"));
         QVERIFY(QFile::copy(test::localFixture("reports/en_super_model.gif"), dir.filePath("a.gif")));
         QVERIFY(QDir(reportsFolder()).removeRecursively());
-        writeBytes(app().projectFolder() + "/Reports", "in the way");
+        writeFile(app().projectFolder() + "/Reports", "in the way");
         ReportImportResult result;
         {
             ReportImporter importer(ProjectPaths::current(), app().SettingsFile);
@@ -352,9 +344,9 @@ private slots:
     // A record that is not stored leaves no column behind: its columns are part of its savepoint.
     void failedImportAddsNoColumn() {
         QTemporaryDir dir;
-        writeBytes(dir.filePath("a.htm"), variantPage("Fresh", "Fresh=1; Other=x; "));
+        writeFile(dir.filePath("a.htm"), variantPage("Fresh", "Fresh=1; Other=x; "));
         QVERIFY(QDir(reportsFolder()).removeRecursively());
-        writeBytes(app().projectFolder() + "/Reports", "in the way");
+        writeFile(app().projectFolder() + "/Reports", "in the way");
         const ReportImportResult result = importPaths({dir.filePath("a.htm")});
         QCOMPARE(result.failures(), 1);
         QCOMPARE(columnType("Var_Fresh"), QStringLiteral("<no column>"));
@@ -371,7 +363,7 @@ private slots:
         for (int i = 0; i < 2100; ++i)
             inputs.append(QStringLiteral("In%1=%1").arg(i));
         QTemporaryDir dir;
-        writeBytes(dir.filePath("many.htm"), variantPage("Many", inputs.join("; ") + "; "));
+        writeFile(dir.filePath("many.htm"), variantPage("Many", inputs.join("; ") + "; "));
         ReportImportResult result = importPaths({dir.filePath("many.htm")});
         QCOMPARE(result.imported(), 1);
         QStringList names, types;
@@ -386,7 +378,7 @@ private slots:
         QVERIFY(valueWhere("Settings", "Name='Many'").toString().endsWith("In2099=2099\r\n"));
 
         // At the limit: a page with new inputs is stored, one with known inputs fills them.
-        writeBytes(dir.filePath("new.htm"), variantPage("Later", "Brand=1; In5=6; "));
+        writeFile(dir.filePath("new.htm"), variantPage("Later", "Brand=1; In5=6; "));
         result = importPaths({dir.filePath("new.htm")});
         QCOMPARE(result.imported(), 1);
         QVERIFY(result.summary().contains("1 inputs have no column of their own"));
@@ -404,8 +396,8 @@ private slots:
             .exec("CREATE TRIGGER drop_some BEFORE INSERT ON datarep WHEN NEW.Name = 'Dropped' "
                   "BEGIN SELECT RAISE(IGNORE); END");
         QTemporaryDir dir;
-        writeBytes(dir.filePath("a.htm"), variantPage("Kept"));
-        writeBytes(dir.filePath("b.htm"), variantPage("Dropped"));
+        writeFile(dir.filePath("a.htm"), variantPage("Kept"));
+        writeFile(dir.filePath("b.htm"), variantPage("Dropped"));
         test::DbErrorRecorder errors;
         const ReportImportResult result = importPaths({dir.filePath("a.htm"), dir.filePath("b.htm")});
         QCOMPARE(result.imported(), 1);
@@ -422,7 +414,7 @@ private slots:
         QTemporaryDir dir;
         QByteArray page = variantPage("Nul", "Text=a");
         page.insert(page.indexOf("Text=a") + 6, QByteArray("\0b; ", 4));
-        writeBytes(dir.filePath("nul.htm"), page);
+        writeFile(dir.filePath("nul.htm"), page);
         const ReportImportResult result = importPaths({dir.filePath("nul.htm")});
         QVERIFY2(result.imported() == 1, qPrintable(result.summary()));
         QCOMPARE(countRows(), 1);
@@ -432,7 +424,7 @@ private slots:
     // lead nowhere are counted and named, not dropped without a word.
     void pipesAndBrokenLinksAreNamed() {
         QTemporaryDir dir;
-        writeBytes(dir.filePath("a.htm"), variantPage("Regular"));
+        writeFile(dir.filePath("a.htm"), variantPage("Regular"));
         QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pipe.htm")).constData(), 0600), 0);
         QVERIFY(QFile::link(dir.filePath("loop.htm"), dir.filePath("loop.htm")));
         QVERIFY(QFile::link(dir.filePath("missing"), dir.filePath("dangling.htm")));
@@ -453,7 +445,7 @@ private slots:
         page.reserve(51 * 1024 * 1024);
         while (page.size() < 50 * 1024 * 1024)
             page += row;
-        writeBytes(dir.filePath("huge.htm"), page);
+        writeFile(dir.filePath("huge.htm"), page);
         QVERIFY(QFile::copy(test::localFixture("reports/en_super_model.gif"), dir.filePath("huge.gif")));
         page.clear();
         const ReportImportResult result = importPaths({dir.filePath("huge.htm")});
@@ -468,8 +460,8 @@ private slots:
         if (bin.isEmpty()) QSKIP("QUORVEX_BIN is not set (run through ctest)");
         QTemporaryDir home;
         QTemporaryDir pages;
-        writeBytes(pages.filePath("one.htm"), variantPage("Cli One"));
-        writeBytes(pages.filePath("two.htm"), variantPage("Cli Two"));
+        writeFile(pages.filePath("one.htm"), variantPage("Cli One"));
+        writeFile(pages.filePath("two.htm"), variantPage("Cli Two"));
         QVERIFY(QFile::copy(test::localFixture("reports/not_a_report.htm"), pages.filePath("notes.htm")));
         QStringList paths{pages.path()};
         int expected = 2;
@@ -499,8 +491,8 @@ private slots:
         const QString userDir = QDir(home.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).value(0);
         const QString reports = home.path() + "/" + userDir + "/Cli/Reports";
         QVERIFY(QDir(reports).removeRecursively());
-        writeBytes(reports, "in the way");
-        writeBytes(pages.filePath("three.htm"), variantPage("Cli Three"));
+        writeFile(reports, "in the way");
+        writeFile(pages.filePath("three.htm"), variantPage("Cli Three"));
         QCOMPARE(run(base + QStringList{pages.filePath("three.htm")}, out), 1);
         QVERIFY2(out.contains("Failures: 1") && out.contains("three.htm: cannot write"), qPrintable(out));
 

@@ -281,7 +281,7 @@ private slots:
                 << ma << row.section('=', 0, 0) << row.section('=', 1);
 
         const QString spx = QStringLiteral("reports-en/en_b1420_SPX500_M30_openprices_no-params.htm");
-        for (const QString& row :
+        for (const QString row :
              {"Name=test", "Symbol=SPX500", "Period=M30", "DateFrom=2013-05-28", "DateTo=2024-11-26",
               "Model=Open prices only", "SpreadTester=1", "#inputs=0"})
             QTest::addRow("SPX %s", qPrintable(row.section('=', 0, 0)))
@@ -289,7 +289,7 @@ private slots:
 
         // Re-saved by a browser: capital tags, white space between cells, text wrapped inside cells.
         const QString ie = QStringLiteral("reports-en/en_b509_ea-strategy_M5_ie-resaved.htm");
-        for (const QString& row :
+        for (const QString row :
              {"Name=ea-strategy", "Server=InstaForex-HongKong.com (Build 509)", "Symbol=EURUSD", "Period=M5",
               "DateFrom=2010-01-01", "DateTo=2013-11-14", "Model=Every tick", "Bars=287688", "Quality=90.00",
               "TotalProfit=2188.32", "RelDrawdownPerc=45.86", "RelDrawdown=57.94", "AverageConsLosses=1",
@@ -298,26 +298,26 @@ private slots:
                 << ie << row.section('=', 0, 0) << row.section('=', 1);
 
         const QString eq = QStringLiteral("reports-en/en_b509_EuroQ_M5_everytick.htm");
-        for (const QString& row :
+        for (const QString row :
              {"Name=EuroQ", "DateFrom=2013-01-01", "DateTo=2013-11-18", "TotalProfit=5320621.75",
               "Var_tx2=General Configuration Advisor", "Var_mult=1.3", "Var_zoneSELL=85", "#inputs=41"})
             QTest::addRow("EuroQ %s", qPrintable(row.section('=', 0, 0)))
                 << eq << row.section('=', 0, 0) << row.section('=', 1);
 
         const QString dqn = QStringLiteral("reports-en/en_b1441_EURUSD_D1_string-inputs.htm");
-        for (const QString& row :
+        for (const QString row :
              {"Var_Endpoint=tcp://127.0.0.1:6000", "Var_ExecFile=ea_exec_log.csv", "DateFrom=2024-01-01",
               "DateTo=2025-01-01", "AbsDrowdown=482.00", "#inputs=25"})
             QTest::addRow("DQN %s", qPrintable(row.section('=', 0, 0)))
                 << dqn << row.section('=', 0, 0) << row.section('=', 1);
 
         const QString ea = QStringLiteral("reports-en/en_b950_EA31337-Lite_M1_many-inputs.htm");
-        for (const QString& row : {"Server= (Build 950)", "SpreadTester=10", "Quality=24.92", "#inputs=149"})
+        for (const QString row : {"Server= (Build 950)", "SpreadTester=10", "Quality=24.92", "#inputs=149"})
             QTest::addRow("EA31337 %s", qPrintable(row.section('=', 0, 0)))
                 << ea << row.section('=', 0, 0) << row.section('=', 1);
 
         const QString nn = QStringLiteral("reports-ru/ru_b1403_NN5_H1.htm");
-        for (const QString& row : {"Name=NN_5",
+        for (const QString row : {"Name=NN_5",
                                    "Server=RoboForex-ProCent-2 (Build 1403)",
                                    "Symbol=EURUSD",
                                    "Period=H1",
@@ -341,7 +341,7 @@ private slots:
                 << nn << row.section('=', 0, 0) << row.section('=', 1);
 
         const QString ch = QStringLiteral("reports-ru/ru_b402_CashHammer_H1_cyrillic-inputs_large.htm");
-        for (const QString& row :
+        for (const QString row :
              {"Name=Cash_Hammer_v2.0~", "DateFrom=2011-05-20", "DateTo=2011-11-20", "Deposit=15000.00",
               "TotalProfit=10555.76", "ShortWonPerc=55.42", "Var___1__=Настройка анализа вечи",
               "Var_TStop_Buy=30", "Var_clCloseBuy=Lime", "Var_MagicNumber_Lock=3", "#inputs=42"})
@@ -349,7 +349,7 @@ private slots:
                 << ch << row.section('=', 0, 0) << row.section('=', 1);
 
         const QString sk = QStringLiteral("reports-ru/ru_b1090_Super30k_D1_chart-errors.htm");
-        for (const QString& row :
+        for (const QString row :
              {"Name=Super_30k_dailylevels", "Symbol=GBPUSD", "Errors=8969", "SpreadTester=Текущий (2)",
               "GrossLoss=-322.87", "Var_lotFixed=true", "#inputs=10"})
             QTest::addRow("Super30k %s", qPrintable(row.section('=', 0, 0)))
@@ -357,7 +357,7 @@ private slots:
 
         // Pages of french, spanish and turkish terminals.
         const QString fr = QStringLiteral("reports-other/fr_b1090_JCSPatterns_H1_bool-bare-LF.htm");
-        for (const QString& row : {"Name=JCSPatterns",
+        for (const QString row : {"Name=JCSPatterns",
                                    "Server=FXCM-EURDemo01 (Build 1090)",
                                    "Symbol=GBPJPY",
                                    "Period=H1",
@@ -409,7 +409,7 @@ private slots:
                 << fr << row.section('=', 0, 0) << row.section('=', 1);
 
         const QString es = QStringLiteral("reports-other/es_b1380_swing_15min_no-params-row.htm");
-        for (const QString& row :
+        for (const QString row :
              {"Name=swing", "Server=Pepperstone-Edge14 (Build 1380)", "Symbol=NAS100.r", "Period=M5",
               "DateFrom=2023-01-01", "DateTo=2023-06-16", "Model=Every tick", "Bars=9916", "Ticks=15297864",
               "Quality=72.20", "Errors=27", "Deposit=1000.00", "SpreadTester=Actual (19)",
@@ -427,7 +427,7 @@ private slots:
                 << es << row.section('=', 0, 0) << row.section('=', 1);
 
         const QString tr = QStringLiteral("reports-other/tr_b1260_RMI_M30_utf8-bom.htm");
-        for (const QString& row : {"Name=RMI_EA_V7",
+        for (const QString row : {"Name=RMI_EA_V7",
                                    "Server=KlasTrading-Demo (Build 1260)",
                                    "Symbol=GBPCAD",
                                    "Period=M30",

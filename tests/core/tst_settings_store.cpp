@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 
-#include "core/app/SettingsStore.h"
 #include "core/app/Startup.h"
 #include "core/db/SqlQuote.h"
 #include "core/db/Sqlite.h"
+#include "core/settings/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>

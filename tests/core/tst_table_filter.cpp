@@ -39,7 +39,7 @@ private slots:
         QTest::newRow("eq quoted 0.1 numeric cell") << "='0.1'"
                                                     << "0.1" << 0.1 << true << true;
         QTest::newRow("eq quoted 0.1 text cell") << "='0.1'"
-                                                 << "0.1" << 0.1 << true << true;
+                                                 << "0.1" << none << true << true;
         QTest::newRow("eq quoted 0.1 other number") << "='0.1'"
                                                     << "0.12" << 0.12 << true << false;
         QTest::newRow("eq text any case") << "=eurusd"

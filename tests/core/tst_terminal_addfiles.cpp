@@ -2,7 +2,7 @@
 
 #include "TestSupport.h"
 
-#include "core/app/AppState.h"
+#include "core/base/AppState.h"
 #include "core/db/Sqlite.h"
 #include "core/terminal/AddFileTargets.h"
 
@@ -14,17 +14,8 @@ using namespace qvx;
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes = "x") {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using test::readFile;
+using test::writeFile;
 
 } // namespace
 

@@ -1,6 +1,8 @@
 // Where project files land in MetaTrader folders, the copy with its counts, and the file
 // categories of the copy window.
 
+#include "TestSupport.h"
+
 #include "core/terminal/CopyDestinations.h"
 #include "core/terminal/ProjectFileCategories.h"
 
@@ -15,17 +17,8 @@ using namespace qvx;
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes = "x") {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using test::readFile;
+using test::writeFile;
 
 } // namespace
 

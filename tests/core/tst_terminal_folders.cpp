@@ -3,7 +3,7 @@
 
 #include "TestSupport.h"
 
-#include "core/app/AppState.h"
+#include "core/base/AppState.h"
 #include "core/platform/Platform.h"
 #include "core/terminal/TargetFolderLists.h"
 

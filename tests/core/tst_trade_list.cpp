@@ -1,13 +1,13 @@
 #include "TestSupport.h"
 
-#include "core/app/AppState.h"
-#include "core/app/SettingsStore.h"
+#include "core/base/AppState.h"
 #include "core/db/Sqlite.h"
 #include "core/project/ProjectDb.h"
 #include "core/reports/ReportImport.h"
 #include "core/reports/TradeFigures.h"
 #include "core/reports/TradeList.h"
 #include "core/reports/TradeStore.h"
+#include "core/settings/SettingsStore.h"
 #include "core/table/RecordSet.h"
 
 #include <QDir>
@@ -20,13 +20,10 @@ using namespace qvx;
 
 namespace {
 
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using test::readFile;
 
 TradeList readPage(const QString& relative) {
-    return readTradeList(readBytes(test::sharedFixture(relative)), TradeTypeWords());
+    return readTradeList(readFile(test::sharedFixture(relative)), TradeTypeWords());
 }
 
 // A page with the terminal's trade-list markup around `rows` (each a run of <td> cells).

@@ -1,18 +1,32 @@
 #include "TestSupport.h"
 
-#include "core/app/AppState.h"
-#include "core/app/SettingsStore.h"
 #include "core/app/Startup.h"
+#include "core/base/AppState.h"
 #include "core/db/Sqlite.h"
 #include "core/project/ProjectDb.h"
+#include "core/settings/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QTest>
 #include <QRegularExpression>
 
 namespace qvx::test {
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size()) return true;
+    QTest::qFail(qPrintable(QStringLiteral("cannot write ") + path), __FILE__, __LINE__);
+    return false;
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 DbErrorRecorder::DbErrorRecorder() {
     m_previous = setDbErrorHandler([this](const QString& detail) { errors.append(detail); });

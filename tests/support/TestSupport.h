@@ -2,7 +2,7 @@
 // Helpers shared by the tests: a scratch home folder with a started application, a recorder of
 // database errors, scripted dialogs and the location of the real terminal fixtures.
 
-#include "core/app/DbErrors.h"
+#include "core/base/DbErrors.h"
 #include "ui/app/Dialogs.h"
 
 #include <QList>
@@ -51,6 +51,12 @@ QString iniValue(const QString& section, const QString& sub);
 // The first column of every row of `sql` run on the current project database.
 QStringList column(const QString& sql);
 void exec(const QString& sql);
+
+// Writes `bytes` to `path` whole, creating its folders; records a test failure and returns false
+// when it cannot.
+bool writeFile(const QString& path, const QByteArray& bytes = "x");
+// The bytes of `path`; empty when it cannot be read.
+QByteArray readFile(const QString& path);
 
 // Creates (and opens) a project named `name` in the started application; sets it current.
 void createProject(const QString& name);

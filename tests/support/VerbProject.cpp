@@ -15,16 +15,6 @@
 
 namespace qvx::test {
 
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
 QByteArray pastedPasses(int from, int to) {
     QByteArray text;
     for (int i = from; i < to; ++i)
@@ -40,7 +30,7 @@ QByteArray pastedPasses(int from, int to) {
 }
 
 QByteArray page(const QString& name, int padding) {
-    QByteArray bytes = readBytes(localFixture(QStringLiteral("reports/en_super_model.htm")));
+    QByteArray bytes = readFile(localFixture(QStringLiteral("reports/en_super_model.htm")));
     bytes.replace("<b>Super Model</b>", "<b>" + name.toUtf8() + "</b>");
     if (padding > 0) bytes.replace("</body>", "<!--" + QByteArray(padding, 'x') + "-->\r\n</body>");
     return bytes;
@@ -71,7 +61,7 @@ bool endedCleanly(const Run& r) {
 QStringList projectState(const QString& projectFile, const QString& projectFolder) {
     QStringList state;
     SqliteDb db(projectFile); // as the program opens it: rolls back a write cut short
-    for (const QString table :
+    for (const QString& table :
          {QStringLiteral("datarep"), QStringLiteral("dataopt"), QStringLiteral("files")}) {
         auto st = db.prepare(QStringLiteral("select * from ") + table + QStringLiteral(" order by id"));
         QCryptographicHash hash(QCryptographicHash::Sha256);
@@ -90,7 +80,7 @@ QStringList projectState(const QString& projectFile, const QString& projectFolde
     QDir folder(projectFolder);
     for (const QFileInfo& f : folder.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
         state.append(f.fileName() + QStringLiteral(" %1").arg(f.size()));
-    for (const QString sub : {QStringLiteral("Reports")})
+    for (const QString& sub : {QStringLiteral("Reports")})
         for (const QFileInfo& f : QDir(projectFolder + QLatin1Char('/') + sub)
                                       .entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
             state.append(sub + QLatin1Char('/') + f.fileName() + QStringLiteral(" %1").arg(f.size()));
@@ -130,7 +120,7 @@ QStringList VerbProjectTest::verb(const QString& name, const QString& home) cons
 }
 QString VerbProjectTest::input(const QString& name, const QByteArray& bytes) {
     const QString path = m_input.filePath(name);
-    writeBytes(path, bytes);
+    writeFile(path, bytes);
     return path;
 }
 

@@ -21,8 +21,6 @@ struct Run {
 Run runProgram(const QString& program, const QStringList& args, int timeoutMs = 120000);
 // No crash and no sanitizer report in the program's output.
 bool endedCleanly(const Run& r);
-QByteArray readBytes(const QString& path);
-bool writeBytes(const QString& path, const QByteArray& bytes);
 // Pasted optimization passes from..to-1, three inputs each.
 QByteArray pastedPasses(int from, int to);
 // The hand-made English report page under another expert name, optionally padded after the chart.

@@ -3,19 +3,20 @@
 // what the save-set verb writes), the question before a very large preset, and the stability scores
 // that put a plateau before a spike, in english and russian.
 
+#include "MainWindowTest.h"
 #include "TestSupport.h"
 #include "VerbProject.h"
 
-#include "core/app/AppState.h"
-#include "core/app/MainTexts.h"
-#include "core/app/SettingsStore.h"
+#include "core/base/AppState.h"
 #include "core/db/Sqlite.h"
+#include "core/i18n/MainTexts.h"
 #include "core/optimization/OptimizationImport.h"
+#include "core/settings/SettingsStore.h"
 #include "core/table/ExportNames.h"
-#include "ui/app/MainForm.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/optimization/TMDIChildOptimization.h"
 #include "ui/reports/TMDIChildReports.h"
+#include "ui/shell/MainForm.h"
 
 #include <QAction>
 #include <QDir>
@@ -46,11 +47,8 @@ QStringList setFiles() {
 
 } // namespace
 
-class AnalysisCommandsTest : public QObject {
+class AnalysisCommandsTest : public test::MainWindowTest {
     Q_OBJECT
-    std::unique_ptr<test::TempHome> m_home;
-    std::unique_ptr<test::ScriptedDialogs> m_dialogs;
-    std::unique_ptr<TMainForm> m_form;
 
     template <typename W> W* open(const char* action) {
         m_form->findChild<QAction*>(QLatin1String(action))->trigger();
@@ -69,21 +67,11 @@ class AnalysisCommandsTest : public QObject {
 
 private slots:
     void init() {
-        m_home = std::make_unique<test::TempHome>();
-        QVERIFY2(m_home->start(), qPrintable(m_home->lastError));
-        test::createProject(QStringLiteral("P"));
-        setLanguage("english");
-        m_dialogs = std::make_unique<test::ScriptedDialogs>();
-        m_form = std::make_unique<TMainForm>();
-        m_form->show();
+        QVERIFY2(startHomeWithProject(), qPrintable(m_home->lastError));
+        showMainWindow();
     }
 
-    void cleanup() {
-        m_form->CloseAllChildren();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_form.reset();
-        m_dialogs.reset();
-    }
+    void cleanup() { closeMainWindow(); }
 
     // The passes of one region of the real optimization, marked through the filters and [ + ]:
     // window_open 15..25, window_close 10..20, IncreaseFactor 0.2..0.4 (12 passes).
@@ -109,7 +97,7 @@ private slots:
         QCOMPARE(files.size(), 1);
         QVERIFY2(files[0].startsWith(QLatin1String("OPR_Ranges_")), qPrintable(files[0]));
         const QString path = projectSubfolder(app().projectFolder(), QStringLiteral("\\Set\\")) + files[0];
-        const QByteArray bytes = test::readBytes(path);
+        const QByteArray bytes = test::readFile(path);
         // By hand: the first marked pass in the table (pass 3: 25, 20, 0.4) gives the values; the
         // region's values give start, step and stop; the two fixed inputs are not optimized.
         QCOMPARE(QString::fromLatin1(bytes).split(QStringLiteral("\r\n")),
@@ -150,15 +138,14 @@ private slots:
         const test::Run r = test::runProgram(program, {"save-set", "--home", m_home->path(), "--project", "P",
                                                        "--table", "optimization", "--ranges", out});
         QVERIFY2(r.exitCode == 0, qPrintable(r.output));
-        QCOMPARE(test::readBytes(out), bytes);
+        QCOMPARE(test::readFile(out), bytes);
         // Without --ranges: the plain .set of the first pass in view (pass 7 of the page), as stored.
         const test::Run plain =
             test::runProgram(program, {"save-set", "--home", m_home->path(), "--project", "P", "--table",
                                        "optimization", "--filter", "Iteration=7", out});
         QVERIFY2(plain.exitCode == 0, qPrintable(plain.output));
-        QCOMPARE(test::readBytes(out),
-                 QByteArray("window_open=40\r\nwindow_close=30\r\nIncreaseFactor=0.5\r\n"
-                            "MaximumRisk=0.02\r\nDecreaseFactor=0.25\r\n"));
+        QCOMPARE(test::readFile(out), QByteArray("window_open=40\r\nwindow_close=30\r\nIncreaseFactor=0.5\r\n"
+                                                 "MaximumRisk=0.02\r\nDecreaseFactor=0.25\r\n"));
     }
 
     // Nothing marked: the reports in view; Save as... keeps the folder under LastSet.
@@ -183,7 +170,7 @@ private slots:
         m_dialogs->paths.push_back(chosen);
         click(w, "ButtonRangesSetAs");
         const QByteArray bytes =
-            test::readBytes(QDir(m_home->path()).filePath(QStringLiteral("next/round.set")));
+            test::readFile(QDir(m_home->path()).filePath(QStringLiteral("next/round.set")));
         QCOMPARE(bytes, QByteArray("Lots=0.10000000\r\nLots,F=1\r\nLots,1=0.10000000\r\nLots,2=0.10000000\r\n"
                                    "Lots,3=0.30000000\r\nUseTrail=1\r\nUseTrail,F=1\r\nUseTrail,1=0\r\n"
                                    "UseTrail,2=1\r\nUseTrail,3=1\r\nComment=a\r\n"));
@@ -213,11 +200,11 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("says");
         QTest::newRow("stability") << QStringList{"stability", "--json"} << 0 << "\"nearestRuns\":1";
-        QTest::newRow("stability of a text column") << QStringList{"stability", "--by", "Settings"} << 2
-                                                    << "Settings is not a numeric result column";
+        QTest::newRow("stability of a text column")
+            << QStringList{"stability", "--by", "Settings"} << 2 << "Settings is not a numeric result column";
         QTest::newRow("radius out of range") << QStringList{"stability", "--radius", "3"} << 2 << "Usage:";
-        QTest::newRow("unknown option") << QStringList{"save-set", "--table", "optimization", "--range", "x.set"}
-                                        << 2 << "--range";
+        QTest::newRow("unknown option")
+            << QStringList{"save-set", "--table", "optimization", "--range", "x.set"} << 2 << "--range";
         QTest::newRow("ranges as json")
             << QStringList{"save-set", "--table", "optimization", "--ranges", "--json", "x.set"} << 0
             << "\"varying\":2";
@@ -233,7 +220,8 @@ private slots:
         const QString program = qEnvironmentVariable("QUORVEX_BIN");
         if (program.isEmpty()) QSKIP("QUORVEX_BIN does not name the program (run through ctest)");
         addPasses({pass(1, 10, "a=1\tb=0.5\tMode=x"), pass(2, 20, "a=3\tb=0.7\tMode=x")});
-        if (args.last().endsWith(QLatin1String(".set"))) args.last() = QDir(m_home->path()).filePath(args.last());
+        if (args.last().endsWith(QLatin1String(".set")))
+            args.last() = QDir(m_home->path()).filePath(args.last());
         args.insert(1, QStringLiteral("--home"));
         args.insert(2, m_home->path());
         args.insert(3, QStringLiteral("--project"));

@@ -5,17 +5,17 @@
 
 #include "TestSupport.h"
 
-#include "core/app/AppState.h"
-#include "core/app/MainTexts.h"
-#include "core/app/SettingsStore.h"
+#include "core/base/AppState.h"
 #include "core/db/Sqlite.h"
+#include "core/i18n/MainTexts.h"
 #include "core/reports/ReportImport.h"
+#include "core/settings/SettingsStore.h"
 #include "core/table/BaseTables.h"
 #include "core/table/CellClipboard.h"
 #include "core/table/GridLayout.h"
-#include "ui/app/MainForm.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/GridHeader.h"
+#include "ui/shell/MainForm.h"
 #include "ui/tools/ChildBase.h"
 
 #include <QAction>

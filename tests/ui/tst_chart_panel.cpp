@@ -3,18 +3,19 @@
 // the empty state, saving the picture, the stored choices and both languages; the drawing checked
 // on the canvas grabbed to an image.
 
+#include "MainWindowTest.h"
 #include "TestSupport.h"
 
-#include "core/app/AppState.h"
-#include "core/app/MainTexts.h"
-#include "core/app/SettingsStore.h"
+#include "core/base/AppState.h"
+#include "core/i18n/MainTexts.h"
 #include "core/optimization/OptimizationImport.h"
-#include "ui/app/MainForm.h"
+#include "core/settings/SettingsStore.h"
 #include "ui/chart/ChartPanel.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/GridHeader.h"
 #include "ui/optimization/TMDIChildOptimization.h"
 #include "ui/reports/TMDIChildReports.h"
+#include "ui/shell/MainForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -74,11 +75,8 @@ const QColor kMarkedRing(240, 130, 0);
 
 } // namespace
 
-class ChartPanelTest : public QObject {
+class ChartPanelTest : public test::MainWindowTest {
     Q_OBJECT
-    std::unique_ptr<test::TempHome> m_home;
-    std::unique_ptr<test::ScriptedDialogs> m_dialogs;
-    std::unique_ptr<TMainForm> m_form;
 
     template <typename W> W* open(const char* action) {
         m_form->findChild<QAction*>(QLatin1String(action))->trigger();
@@ -134,24 +132,12 @@ class ChartPanelTest : public QObject {
 
 private slots:
     void init() {
-        m_home = std::make_unique<test::TempHome>();
-        QVERIFY2(m_home->start(), qPrintable(m_home->lastError));
-        test::createProject(QStringLiteral("P"));
-        app().Lang = QStringLiteral("english");
-        LoadMessageTexts(app().Lang);
+        QVERIFY2(startHomeWithProject(), qPrintable(m_home->lastError));
         addGridPasses();
-        m_dialogs = std::make_unique<test::ScriptedDialogs>();
-        m_form = std::make_unique<TMainForm>();
-        m_form->resize(1300, 1100);
-        m_form->show();
+        showMainWindow(QSize(1300, 1100));
     }
 
-    void cleanup() {
-        m_form->CloseAllChildren();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_form.reset();
-        m_dialogs.reset();
-    }
+    void cleanup() { closeMainWindow(); }
 
     // The button shows and hides the panel; visibility and choices are stored in the project
     // and come back with the next window.

@@ -4,19 +4,20 @@
 // opened or dropped, and the double click on either
 // browser grid grouping the other window (opening one when none is open).
 
+#include "MainWindowTest.h"
 #include "TestSupport.h"
 
-#include "core/app/AppState.h"
-#include "core/app/MainTexts.h"
-#include "core/app/SettingsStore.h"
+#include "core/base/AppState.h"
 #include "core/db/SqlQuote.h"
 #include "core/db/Sqlite.h"
+#include "core/i18n/MainTexts.h"
 #include "core/optimization/OptimizationImport.h"
-#include "ui/app/MainForm.h"
+#include "core/settings/SettingsStore.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/optimization/OptimizationImportPanel.h"
 #include "ui/optimization/TMDIChildOptimization.h"
 #include "ui/reports/TMDIChildReports.h"
+#include "ui/shell/MainForm.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -104,11 +105,8 @@ void doubleClickRecord(DataGrid* grid, int id) {
 
 } // namespace
 
-class OptimizationWindowTest : public QObject {
+class OptimizationWindowTest : public test::MainWindowTest {
     Q_OBJECT
-    std::unique_ptr<test::TempHome> m_home;
-    std::unique_ptr<test::ScriptedDialogs> m_dialogs;
-    std::unique_ptr<TMainForm> m_form;
 
     template <typename W> QList<W*> windows() const {
         QList<W*> list;
@@ -142,22 +140,11 @@ class OptimizationWindowTest : public QObject {
 
 private slots:
     void init() {
-        m_home = std::make_unique<test::TempHome>();
-        QVERIFY2(m_home->start(), qPrintable(m_home->lastError));
-        test::createProject(QStringLiteral("P"));
-        app().Lang = QStringLiteral("english");
-        LoadMessageTexts(app().Lang);
-        m_dialogs = std::make_unique<test::ScriptedDialogs>();
-        m_form = std::make_unique<TMainForm>();
-        m_form->show();
+        QVERIFY2(startHomeWithProject(), qPrintable(m_home->lastError));
+        showMainWindow();
     }
 
-    void cleanup() {
-        m_form->CloseAllChildren();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_form.reset();
-        m_dialogs.reset();
-    }
+    void cleanup() { closeMainWindow(); }
 
     void emptyTableLayoutTextsAndSymbols() {
         TMDIChildOptimization* w = open();

@@ -3,20 +3,21 @@
 // marking, deleting, exports, Save All SET, comparison, grouping, the note and the round trip of
 // filters and layout through closing and reopening.
 
+#include "MainWindowTest.h"
 #include "TestSupport.h"
 
-#include "core/app/AppState.h"
-#include "core/app/MainTexts.h"
-#include "core/app/SettingsStore.h"
+#include "core/base/AppState.h"
 #include "core/db/SqlQuote.h"
 #include "core/db/Sqlite.h"
+#include "core/i18n/MainTexts.h"
+#include "core/settings/SettingsStore.h"
 #include "core/table/FilterState.h"
 #include "ui/app/ExternalLinks.h"
-#include "ui/app/MainForm.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/DetailPanel.h"
 #include "ui/reports/ChartView.h"
 #include "ui/reports/TMDIChildReports.h"
+#include "ui/shell/MainForm.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -82,11 +83,8 @@ QString readText(const QString& path) {
 
 } // namespace
 
-class ReportsWindowTest : public QObject {
+class ReportsWindowTest : public test::MainWindowTest {
     Q_OBJECT
-    std::unique_ptr<test::TempHome> m_home;
-    std::unique_ptr<test::ScriptedDialogs> m_dialogs;
-    std::unique_ptr<TMainForm> m_form;
     QList<QUrl> m_opened;
 
     TMDIChildReports* open() {
@@ -112,23 +110,12 @@ private slots:
     }
 
     void init() {
-        m_home = std::make_unique<test::TempHome>();
-        QVERIFY2(m_home->start(), qPrintable(m_home->lastError));
-        test::createProject(QStringLiteral("P"));
-        app().Lang = QStringLiteral("english");
-        LoadMessageTexts(app().Lang);
-        m_dialogs = std::make_unique<test::ScriptedDialogs>();
-        m_form = std::make_unique<TMainForm>();
-        m_form->show();
+        QVERIFY2(startHomeWithProject(), qPrintable(m_home->lastError));
+        showMainWindow();
         m_opened.clear();
     }
 
-    void cleanup() {
-        m_form->CloseAllChildren();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_form.reset();
-        m_dialogs.reset();
-    }
+    void cleanup() { closeMainWindow(); }
 
     void emptyProjectShowsOnlyTheDataWindow() {
         TMDIChildReports* w = open();

@@ -3,12 +3,12 @@
 
 #include "TestSupport.h"
 
-#include "core/app/AppState.h"
-#include "core/app/MainTexts.h"
-#include "core/app/SettingsStore.h"
+#include "core/base/AppState.h"
 #include "core/db/Sqlite.h"
+#include "core/i18n/MainTexts.h"
+#include "core/settings/SettingsStore.h"
 #include "ui/app/ChildLanguage.h"
-#include "ui/app/MainForm.h"
+#include "ui/shell/MainForm.h"
 
 #include <QAction>
 #include <QListWidget>

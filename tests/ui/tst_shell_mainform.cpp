@@ -4,17 +4,17 @@
 
 #include "TestSupport.h"
 
-#include "core/app/AppState.h"
-#include "core/app/SettingsStore.h"
-#include "core/app/Version.h"
-#include "core/app/WindowPersistence.h"
+#include "core/base/AppState.h"
 #include "core/db/Sqlite.h"
+#include "core/settings/SettingsStore.h"
+#include "core/settings/Version.h"
+#include "core/settings/WindowPersistence.h"
 #include "ui/app/AboutBox.h"
 #include "ui/app/ExternalLinks.h"
-#include "ui/app/MainForm.h"
 #include "ui/app/MdiChild.h"
 #include "ui/app/WaitBox.h"
 #include "ui/app/WindowRegistry.h"
+#include "ui/shell/MainForm.h"
 
 #include <QAction>
 #include <QLabel>

@@ -5,15 +5,15 @@
 #include "TestSupport.h"
 #include "VerbProject.h"
 
-#include "core/app/AppState.h"
-#include "core/app/SettingsStore.h"
 #include "core/app/StartArguments.h"
+#include "core/base/AppState.h"
 #include "core/project/ProjectDb.h"
-#include "ui/app/MainForm.h"
+#include "core/settings/SettingsStore.h"
 #include "ui/app/MdiChild.h"
-#include "ui/app/StartFiles.h"
 #include "ui/project/ChildProjects.h"
 #include "ui/reports/TMDIChildReports.h"
+#include "ui/shell/MainForm.h"
+#include "ui/shell/StartFiles.h"
 
 #include <QAction>
 #include <QFile>
@@ -384,10 +384,10 @@ private slots:
     void pagesAreImportedByTheReportsWindow() {
         test::createProject(QStringLiteral("mine"));
         QTemporaryDir pages, folder;
-        QVERIFY(test::writeBytes(pages.filePath(QStringLiteral("one.htm")),
-                                 test::page(QStringLiteral("Start One"))));
-        QVERIFY(test::writeBytes(folder.filePath(QStringLiteral("two.htm")),
-                                 test::page(QStringLiteral("Start Two"))));
+        QVERIFY(test::writeFile(pages.filePath(QStringLiteral("one.htm")),
+                                test::page(QStringLiteral("Start One"))));
+        QVERIFY(test::writeFile(folder.filePath(QStringLiteral("two.htm")),
+                                test::page(QStringLiteral("Start Two"))));
 
         m_form = std::make_unique<TMainForm>();
         m_form->show();

@@ -2,10 +2,10 @@
 
 #include "TestSupport.h"
 
-#include "core/app/AppState.h"
-#include "core/app/SettingsStore.h"
-#include "ui/app/MainForm.h"
+#include "core/base/AppState.h"
+#include "core/settings/SettingsStore.h"
 #include "ui/app/MdiChild.h"
+#include "ui/shell/MainForm.h"
 
 #include <QListWidget>
 #include <QtTest>

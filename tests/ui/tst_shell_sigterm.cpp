@@ -3,9 +3,9 @@
 
 #include "TestSupport.h"
 
-#include "core/app/AppState.h"
-#include "core/app/SettingsStore.h"
-#include "core/app/Version.h"
+#include "core/base/AppState.h"
+#include "core/settings/SettingsStore.h"
+#include "core/settings/Version.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

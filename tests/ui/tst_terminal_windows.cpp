@@ -3,16 +3,16 @@
 // target-folder question.
 
 #include "TestSupport.h"
-#include "ui/app/MainForm.h"
+#include "ui/shell/MainForm.h"
 #include "ui/terminal/PathLines.h"
 #include <QAction>
 #include <QMdiSubWindow>
 
-#include "core/app/AppState.h"
-#include "core/app/MainTexts.h"
-#include "core/app/SettingsStore.h"
+#include "core/base/AppState.h"
 #include "core/db/Sqlite.h"
+#include "core/i18n/MainTexts.h"
 #include "core/platform/Platform.h"
+#include "core/settings/SettingsStore.h"
 #include "ui/app/ExternalLinks.h"
 #include "ui/terminal/TMDIChildAddFiles.h"
 #include "ui/terminal/TMDIChildCopyFiles.h"
@@ -30,12 +30,7 @@ using namespace qvx;
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes = "x") {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using test::writeFile;
 
 // The path each line stands for (a header line's text).
 QStringList lines(QListWidget* list) {

@@ -3,19 +3,20 @@
 // record without a list, the marked records overlaid, the profit by month, and the one-time fill
 // of an older project when the window opens.
 
+#include "MainWindowTest.h"
 #include "TestSupport.h"
 
-#include "core/app/AppState.h"
-#include "core/app/MainTexts.h"
+#include "core/base/AppState.h"
 #include "core/db/Sqlite.h"
+#include "core/i18n/MainTexts.h"
 #include "core/reports/ReportImport.h"
 #include "core/reports/TradeStore.h"
-#include "ui/app/MainForm.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/reports/BalanceCurveView.h"
 #include "ui/reports/ChartView.h"
 #include "ui/reports/TMDIChildReports.h"
 #include "ui/reports/TradeDetailsPanel.h"
+#include "ui/shell/MainForm.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -51,11 +52,8 @@ ReportImportResult importPages(const QStringList& pages) {
 
 } // namespace
 
-class TradeViewsTest : public QObject {
+class TradeViewsTest : public test::MainWindowTest {
     Q_OBJECT
-    std::unique_ptr<test::TempHome> m_home;
-    std::unique_ptr<test::ScriptedDialogs> m_dialogs;
-    std::unique_ptr<TMainForm> m_form;
 
     TMDIChildReports* open() {
         m_form->findChild<QAction*>(QStringLiteral("ReportsStrategyTester"))->trigger();
@@ -80,23 +78,11 @@ class TradeViewsTest : public QObject {
 
 private slots:
     void init() {
-        m_home = std::make_unique<test::TempHome>();
-        QVERIFY2(m_home->start(), qPrintable(m_home->lastError));
-        test::createProject(QStringLiteral("P"));
-        app().Lang = QStringLiteral("english");
-        LoadMessageTexts(app().Lang);
-        m_dialogs = std::make_unique<test::ScriptedDialogs>();
-        m_form = std::make_unique<TMainForm>();
-        m_form->resize(1400, 1000);
-        m_form->show();
+        QVERIFY2(startHomeWithProject(), qPrintable(m_home->lastError));
+        showMainWindow(QSize(1400, 1000));
     }
 
-    void cleanup() {
-        m_form->CloseAllChildren();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_form.reset();
-        m_dialogs.reset();
-    }
+    void cleanup() { closeMainWindow(); }
 
     void curveDrawnZoomedAndStoredAsViewFlag() {
         QVX_REQUIRE_SHARED_FIXTURES();

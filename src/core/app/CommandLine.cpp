@@ -1,14 +1,14 @@
 #include "core/app/CommandLine.h"
 
-#include "core/app/AppState.h"
+#include "core/app/ChartVerb.h"
+#include "core/app/ExportVerb.h"
+#include "core/app/ImportReportsCommand.h"
+#include "core/app/OptimizationCli.h"
+#include "core/app/SaveSetVerb.h"
+#include "core/app/StabilityVerb.h"
 #include "core/app/Startup.h"
-#include "core/chart/ChartVerb.h"
-#include "core/optimization/OptimizationCli.h"
-#include "core/optimization/StabilityVerb.h"
+#include "core/base/AppState.h"
 #include "core/project/ProjectDb.h"
-#include "core/reports/ImportReportsCommand.h"
-#include "core/table/ExportVerb.h"
-#include "core/table/SaveSetVerb.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -35,7 +35,8 @@ struct Verb {
 const std::vector<Verb>& allVerbs() {
     static const std::vector<Verb> verbs = {
         {"import-optimization", kImportOptimizationUsage,
-         "project= json symbol= period=M1|M5|M15|M30|H1|H4|Daily|Weekly|Monthly from= to= model=0|1|2 deposit= name= "
+         "project= json symbol= period=M1|M5|M15|M30|H1|H4|Daily|Weekly|Monthly from= to= model=0|1|2 "
+         "deposit= name= "
          "comment=",
          runImportOptimizationVerb},
         {"import-reports", kImportReportsUsage, "project= json", runImportReportsVerb},

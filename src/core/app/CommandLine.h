@@ -24,7 +24,7 @@ struct CommandLine {
     // Under --json: what the verb reports, printed as one JSON object on standard output at the end
     // (the verb's name and exit status are added then).
     bool json = false;
-    QJsonObject result;
+    QJsonObject result{};
     // The exit status for a false return of startVerbWithProject().
     int startStatus = kExitUsage;
 

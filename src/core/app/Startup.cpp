@@ -1,15 +1,15 @@
 #include "core/app/Startup.h"
 
-#include "core/app/AppState.h"
-#include "core/app/DbErrors.h"
-#include "core/app/MainTexts.h"
-#include "core/app/SettingsStore.h"
-#include "core/app/Version.h"
+#include "core/base/AppState.h"
+#include "core/base/DbErrors.h"
 #include "core/db/Sqlite.h"
+#include "core/i18n/MainTexts.h"
 #include "core/platform/Platform.h"
 #include "core/project/ProjectDb.h"
 #include "core/reports/ReportKeywords.h"
 #include "core/reports/TradeTypeWords.h"
+#include "core/settings/SettingsStore.h"
+#include "core/settings/Version.h"
 
 #include <QDir>
 #include <QFileInfo>

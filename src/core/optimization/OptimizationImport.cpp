@@ -1,12 +1,12 @@
 #include "core/optimization/OptimizationImport.h"
 
-#include "core/app/DbErrors.h"
-#include "core/app/SettingsStore.h"
+#include "core/base/DbErrors.h"
 #include "core/db/SqlQuote.h"
 #include "core/db/Sqlite.h"
 #include "core/db/TableColumns.h"
 #include "core/optimization/StabilityTable.h"
 #include "core/project/ProjectPaths.h"
+#include "core/settings/SettingsStore.h"
 #include "core/table/SetFiles.h"
 
 #include <QDir>

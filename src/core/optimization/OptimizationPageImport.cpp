@@ -1,11 +1,11 @@
 #include "core/optimization/OptimizationPageImport.h"
 
-#include "core/app/SettingsStore.h"
 #include "core/db/Sqlite.h"
 #include "core/project/ProjectPaths.h"
 #include "core/reports/ReportImport.h"
 #include "core/reports/ReportPage.h"
 #include "core/reports/ReportValues.h"
+#include "core/settings/SettingsStore.h"
 #include "core/table/ExportNames.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "core/optimization/StabilityTable.h"
 
-#include "core/app/DbErrors.h"
-#include "core/app/SettingsStore.h"
+#include "core/base/DbErrors.h"
 #include "core/db/SqlQuote.h"
 #include "core/db/Sqlite.h"
 #include "core/db/TableColumns.h"
+#include "core/settings/SettingsStore.h"
 #include "core/table/RecordSet.h"
 #include "core/table/SetFiles.h"
 

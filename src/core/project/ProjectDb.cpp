@@ -1,7 +1,7 @@
 #include "core/project/ProjectDb.h"
 
-#include "core/app/AppState.h"
-#include "core/app/DbErrors.h"
+#include "core/base/AppState.h"
+#include "core/base/DbErrors.h"
 #include "core/db/SqlQuote.h"
 #include "core/db/Sqlite.h"
 #include "core/db/TableColumns.h"
@@ -351,7 +351,7 @@ void OpenProject(const ProjectPaths& project) {
         SqliteDb db(project.file, SqliteDb::Mode::ReadWriteCreate);
         // The four tables come together or not at all, so no project is ever left half made.
         Transaction tx(db);
-        for (const QString table : {QStringLiteral("datarep"), QStringLiteral("files"), QStringLiteral("ini"),
+        for (const QString& table : {QStringLiteral("datarep"), QStringLiteral("files"), QStringLiteral("ini"),
                                     QStringLiteral("dataopt")}) {
             try {
                 if (!db.tableExists(table)) db.exec(createTableStatement(table));
@@ -408,7 +408,7 @@ bool UpgradeProjectBase(const ProjectPaths& project) {
             } else {
                 tryExec(db, createTableStatement(QStringLiteral("dataopt")));
             }
-            for (const QString table : {QStringLiteral("files"), QStringLiteral("ini")})
+            for (const QString& table : {QStringLiteral("files"), QStringLiteral("ini")})
                 if (!db.tableExists(table)) tryExec(db, createTableStatement(table));
         }
 
@@ -416,7 +416,7 @@ bool UpgradeProjectBase(const ProjectPaths& project) {
             const char* column;
             const char* type;
         } missing[] = {{"Copied", " bool"}, {"Marked", " bool"}, {"Note", " varchar(255)"}};
-        for (const QString table : {QStringLiteral("datarep"), QStringLiteral("dataopt")}) {
+        for (const QString& table : {QStringLiteral("datarep"), QStringLiteral("dataopt")}) {
             TableColumns columns(db, table);
             if (columns.isEmpty()) continue;
             for (const auto& m : missing)

@@ -1,10 +1,10 @@
 #include "core/project/ProjectSelection.h"
 
-#include "core/app/AppState.h"
-#include "core/app/FileSearch.h"
-#include "core/app/SettingsStore.h"
+#include "core/base/AppState.h"
+#include "core/base/FileSearch.h"
 #include "core/db/Sqlite.h"
 #include "core/project/ProjectPaths.h"
+#include "core/settings/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,7 @@
 #include "core/reports/ReportImport.h"
 
-#include "core/app/DbErrors.h"
-#include "core/app/FileSearch.h"
-#include "core/app/SettingsStore.h"
+#include "core/base/DbErrors.h"
+#include "core/base/FileSearch.h"
 #include "core/db/SqlQuote.h"
 #include "core/db/Sqlite.h"
 #include "core/db/TableColumns.h"
@@ -12,6 +11,7 @@
 #include "core/reports/ReportValues.h"
 #include "core/reports/TradeFigures.h"
 #include "core/reports/TradeStore.h"
+#include "core/settings/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -368,7 +368,7 @@ bool ReportImporter::isDuplicate(const QList<TSqlData>& fields, const QString& s
         terms.append(quoteIdent(m_columns->spelling(column)) + QStringLiteral("=?"));
         values.append(value);
     };
-    for (const QString name : {QStringLiteral("Name"), QStringLiteral("TotalProfit")})
+    for (const QString& name : {QStringLiteral("Name"), QStringLiteral("TotalProfit")})
         for (const TSqlData& f : fields)
             if (TableColumns::key(f.Field) == TableColumns::key(name) && m_columns->contains(f.Field))
                 add(f.Field, f.Value);

@@ -1,7 +1,7 @@
 #include "core/reports/ReportKeywords.h"
 
-#include "core/app/AppState.h"
-#include "core/app/SettingsStore.h"
+#include "core/base/AppState.h"
+#include "core/settings/SettingsStore.h"
 
 #include <array>
 #include <string>

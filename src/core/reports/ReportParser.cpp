@@ -1,11 +1,11 @@
 #include "core/reports/ReportParser.h"
 
-#include "core/app/AppState.h"
-#include "core/app/SettingsStore.h"
+#include "core/base/AppState.h"
 #include "core/project/ProjectDb.h"
 #include "core/reports/ReportKeywords.h"
 #include "core/reports/ReportPage.h"
 #include "core/reports/ReportValues.h"
+#include "core/settings/SettingsStore.h"
 
 #include <QHash>
 #include <QVarLengthArray>

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -185,10 +184,8 @@ QString tradeTimeText(qint64 time) {
     const unsigned d = doy - (153 * mp + 2) / 5 + 1;
     const unsigned m = mp < 10 ? mp + 3 : mp - 9;
     const qint64 y = qint64(yoe) + era * 400 + (m <= 2);
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%04lld-%02u-%02u %02d:%02d", static_cast<long long>(y), m, d,
-                  int(secs / 3600), int(secs % 3600 / 60));
-    return QString::fromLatin1(buffer);
+    return QString::asprintf("%04lld-%02u-%02u %02d:%02d", static_cast<long long>(y), m, d, int(secs / 3600),
+                             int(secs % 3600 / 60));
 }
 
 QStringList TradeList::problems() const {

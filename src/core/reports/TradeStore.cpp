@@ -1,11 +1,11 @@
 #include "core/reports/TradeStore.h"
 
-#include "core/app/DbErrors.h"
-#include "core/app/SettingsStore.h"
+#include "core/base/DbErrors.h"
 #include "core/db/SqlQuote.h"
 #include "core/db/Sqlite.h"
 #include "core/project/ProjectPaths.h"
 #include "core/reports/TradeFigures.h"
+#include "core/settings/SettingsStore.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "core/reports/TradeTypeWords.h"
 
-#include "core/app/AppState.h"
-#include "core/app/SettingsStore.h"
+#include "core/base/AppState.h"
 #include "core/reports/ReportKeywords.h"
+#include "core/settings/SettingsStore.h"
 
 #include <array>
 

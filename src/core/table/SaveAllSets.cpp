@@ -1,6 +1,6 @@
 #include "core/table/SaveAllSets.h"
 
-#include "core/app/DbErrors.h"
+#include "core/base/DbErrors.h"
 #include "core/db/SqlQuote.h"
 #include "core/db/Sqlite.h"
 #include "core/table/ExportNames.h"

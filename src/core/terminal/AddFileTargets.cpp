@@ -1,7 +1,7 @@
 #include "core/terminal/AddFileTargets.h"
 
-#include "core/app/SettingsStore.h"
 #include "core/project/ProjectPaths.h"
+#include "core/settings/SettingsStore.h"
 #include "core/terminal/TerminalFileOps.h"
 
 #include <QDir>

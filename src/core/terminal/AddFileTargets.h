@@ -2,7 +2,7 @@
 // The add-files window's rules: which files of a terminal folder are listed (the type options),
 // and where in the project's Terminal/ folder each one is kept.
 
-#include "core/app/FileSearch.h"
+#include "core/base/FileSearch.h"
 #include "core/project/ProjectDb.h"
 
 #include <QStringList>

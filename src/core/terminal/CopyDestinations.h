@@ -2,7 +2,7 @@
 // Where a project file goes in a target folder, and the copy of the chosen files into the marked
 // folders with its counts.
 
-#include "core/app/FileSearch.h"
+#include "core/base/FileSearch.h"
 #include "core/terminal/TargetFolders.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 // The project files the copy window offers, by category (the category box).
 
-#include "core/app/FileSearch.h"
+#include "core/base/FileSearch.h"
 
 namespace qvx {
 

@@ -1,9 +1,9 @@
 #include "core/terminal/TargetFolderLists.h"
 
-#include "core/app/DbErrors.h"
-#include "core/app/SettingsStore.h"
+#include "core/base/DbErrors.h"
 #include "core/db/SqlQuote.h"
 #include "core/db/Sqlite.h"
+#include "core/settings/SettingsStore.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // The folders of MetaTrader installations that project files are copied into: what kind each one
 // is, and how the system finds them in the Wine prefix by itself.
 
-#include "core/app/FileSearch.h"
+#include "core/base/FileSearch.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "ui/app/AboutBox.h"
 
-#include "core/app/AppState.h"
-#include "core/app/SettingsStore.h"
+#include "core/base/AppState.h"
+#include "core/settings/SettingsStore.h"
 #include "ui/app/AppIcons.h"
 #include "ui/app/ExternalLinks.h"
 

@@ -3,7 +3,7 @@
 // with the main window and shown modally by Help / About; its texts follow the current pack on
 // every activation.
 
-#include "core/app/LangTable.h"
+#include "core/i18n/LangTable.h"
 
 #include <QDialog>
 

@@ -1,12 +1,12 @@
 #include "ui/app/ChildLanguage.h"
 
-#include "core/app/AppState.h"
-#include "core/app/LanguageList.h"
-#include "core/app/MainTexts.h"
-#include "core/app/SettingsStore.h"
+#include "core/base/AppState.h"
+#include "core/i18n/LanguageList.h"
+#include "core/i18n/MainTexts.h"
+#include "core/settings/SettingsStore.h"
 #include "ui/app/BusyCursor.h"
 #include "ui/app/Dialogs.h"
-#include "ui/app/MainForm.h"
+#include "ui/app/MainWindowAccess.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -118,7 +118,7 @@ void TMDILanguage::Button1Click() {
     AppState& s = app();
     s.Lang = m_list->item(g_chosen)->text();
     WriteIniString(s.SettingsFile, QStringLiteral("Languages"), QStringLiteral("Lang"), s.Lang);
-    if (TMainForm* main = TMainForm::instance()) {
+    if (MainWindowAccess* main = MainWindowAccess::instance()) {
         main->ApplyMainLanguage(s.Lang);
         main->ApplyLanguageToChildren();
     }

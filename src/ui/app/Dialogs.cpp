@@ -1,6 +1,6 @@
 #include "ui/app/Dialogs.h"
 
-#include "core/app/MainTexts.h"
+#include "core/i18n/MainTexts.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,8 +1,8 @@
 #include "ui/app/MdiChild.h"
 
-#include "core/app/AppState.h"
-#include "core/app/SettingsStore.h"
-#include "core/app/WindowPersistence.h"
+#include "core/base/AppState.h"
+#include "core/settings/SettingsStore.h"
+#include "core/settings/WindowPersistence.h"
 #include "ui/app/BusyCursor.h"
 #include "ui/app/FormParameters.h"
 

@@ -4,7 +4,7 @@
 // geometry save when it closes. Geometry is kept only while the project's
 // Main/SaveWindowsParameters holds.
 
-#include "core/app/LangTable.h"
+#include "core/i18n/LangTable.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The kinds of child window the main window can open. Each window class adds itself in
-// registerBuiltInWindowKinds() (WindowKinds.cpp), so the menu code never names a window class.
+// registerBuiltInWindowKinds() (ui/shell/WindowKinds.cpp), so the menu code never names a window class.
 
 #include <QList>
 #include <QString>
@@ -30,8 +30,5 @@ public:
 private:
     QList<WindowKind> m_kinds;
 };
-
-// Adds every window class of the program to the registry (idempotent).
-void registerBuiltInWindowKinds();
 
 } // namespace qvx

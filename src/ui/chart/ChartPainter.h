@@ -38,9 +38,3 @@ QImage chartImage(const QSize& size, const ChartData& d, const ChartTexts& texts
                   const ChartHighlight& h = {});
 
 } // namespace qvx
-
-namespace qvx {
-// Lets the chart verb draw: installs the writer that paints with these functions and the texts of
-// the window's language pack. Needs a QGuiApplication.
-void installChartPngWriter();
-} // namespace qvx

@@ -1,9 +1,9 @@
 #include "ui/chart/ChartPanel.h"
 
-#include "core/app/AppState.h"
-#include "core/app/MainTexts.h"
-#include "core/app/SettingsStore.h"
+#include "core/base/AppState.h"
+#include "core/i18n/MainTexts.h"
 #include "core/project/ProjectDb.h"
+#include "core/settings/SettingsStore.h"
 #include "core/table/ExportNames.h"
 #include "core/table/SetFiles.h"
 #include "ui/app/Dialogs.h"

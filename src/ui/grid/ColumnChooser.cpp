@@ -1,6 +1,6 @@
 #include "ui/grid/ColumnChooser.h"
 
-#include "core/app/MainTexts.h"
+#include "core/i18n/MainTexts.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/GridHeader.h"
 

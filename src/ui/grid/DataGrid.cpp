@@ -1,6 +1,6 @@
 #include "ui/grid/DataGrid.h"
 
-#include "core/app/MainTexts.h"
+#include "core/i18n/MainTexts.h"
 #include "core/table/CellClipboard.h"
 #include "core/table/GridLayout.h"
 #include "ui/app/Dialogs.h"

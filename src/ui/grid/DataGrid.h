@@ -9,7 +9,7 @@
 #include "core/table/RecordSet.h"
 #include "core/table/RecordView.h"
 #include "core/table/TableExport.h"
-#include "ui/app/EditCommands.h"
+#include "ui/grid/EditCommands.h"
 
 #include <QSet>
 #include <QTimer>

@@ -1,6 +1,6 @@
 #include "ui/grid/GridHeader.h"
 
-#include "core/app/MainTexts.h"
+#include "core/i18n/MainTexts.h"
 
 #include <QLineEdit>
 #include <QPainter>

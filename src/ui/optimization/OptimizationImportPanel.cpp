@@ -1,7 +1,7 @@
 #include "ui/optimization/OptimizationImportPanel.h"
 
-#include "core/app/AppState.h"
-#include "core/app/SettingsStore.h"
+#include "core/base/AppState.h"
+#include "core/settings/SettingsStore.h"
 
 #include <QDateEdit>
 #include <QFocusEvent>

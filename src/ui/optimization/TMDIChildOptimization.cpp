@@ -1,10 +1,10 @@
 #include "ui/optimization/TMDIChildOptimization.h"
 
-#include "core/app/AppState.h"
-#include "core/app/MainTexts.h"
-#include "core/app/SettingsStore.h"
+#include "core/base/AppState.h"
+#include "core/i18n/MainTexts.h"
 #include "core/optimization/OptimizationImport.h"
 #include "core/optimization/OptimizationPageImport.h"
+#include "core/settings/SettingsStore.h"
 #include "ui/app/BusyCursor.h"
 #include "ui/app/Dialogs.h"
 #include "ui/grid/DataGrid.h"

@@ -1,12 +1,12 @@
 #include "ui/project/ChildProjects.h"
 
-#include "core/app/AppState.h"
-#include "core/app/MainTexts.h"
-#include "core/app/SettingsStore.h"
+#include "core/base/AppState.h"
+#include "core/i18n/MainTexts.h"
 #include "core/project/ProjectSelection.h"
+#include "core/settings/SettingsStore.h"
 #include "ui/app/BusyCursor.h"
 #include "ui/app/Dialogs.h"
-#include "ui/app/MainForm.h"
+#include "ui/app/MainWindowAccess.h"
 #include "ui/project/ProjectCommands.h"
 
 #include <QFileInfo>
@@ -227,7 +227,7 @@ void TMDIChildProjects::Button2Click() {
     if (!QFileInfo(s.ProjectFile).isFile()) {
         // Not created (the database said why): the project that was current stays current.
         s.setProject(previousName, previousFile);
-        if (TMainForm* main = TMainForm::instance()) main->updateCaption();
+        if (MainWindowAccess* main = MainWindowAccess::instance()) main->updateCaption();
         return;
     }
     StoreCurrentProject();

@@ -1,14 +1,14 @@
 #include "ui/project/ProjectCommands.h"
 
-#include "core/app/AppState.h"
-#include "core/app/DbErrors.h"
-#include "core/app/MainTexts.h"
-#include "core/app/SettingsStore.h"
+#include "core/base/AppState.h"
+#include "core/base/DbErrors.h"
+#include "core/i18n/MainTexts.h"
 #include "core/project/ProjectDb.h"
 #include "core/project/ProjectSelection.h"
+#include "core/settings/SettingsStore.h"
 #include "ui/app/BusyCursor.h"
 #include "ui/app/Dialogs.h"
-#include "ui/app/MainForm.h"
+#include "ui/app/MainWindowAccess.h"
 #include "ui/project/ChildProjects.h"
 
 #include <QDir>
@@ -23,13 +23,14 @@ namespace qvx {
 void OpenCurrentProject(MdiChild* keep) {
     const AppState& s = app();
     if (s.Project.isEmpty() || s.ProjectFile.isEmpty()) return;
-    TMainForm* main = TMainForm::instance();
+    MainWindowAccess* main = MainWindowAccess::instance();
     if (main) main->CloseOtherChildren(keep);
     OpenProject();
     if (main) main->updateCaption();
 }
 
-void OpenProjectFile(TMainForm* mainForm) {
+void OpenProjectFile(MainWindowAccess* mainForm) {
+    QWidget* const parent = mainForm ? mainForm->frameWidget() : nullptr;
     BusyCursorScope busy;
     AppState& s = app();
     const QString folders = QStringLiteral("Folders"), lastBase = QStringLiteral("LastBase");
@@ -37,13 +38,14 @@ void OpenProjectFile(TMainForm* mainForm) {
     const QString start = ReadIniString(s.SettingsFile, folders, lastBase, projectFolder);
     const QString caption = LangPack::current().text(mainMenuTexts(), "MainMenu.Items[0][1].Caption");
     const QString picked =
-        dialogs().openFile(mainForm, caption, start, QStringLiteral("Project Files (*.prj)"));
+        dialogs().openFile(parent, caption, start, QStringLiteral("Project Files (*.prj)"));
     if (picked.isEmpty()) return;
     WriteIniString(s.SettingsFile, folders, lastBase, QFileInfo(picked).absolutePath() + QLatin1Char('/'));
     OpenProjectFromPath(mainForm, picked);
 }
 
-bool OpenProjectFromPath(TMainForm* mainForm, const QString& picked) {
+bool OpenProjectFromPath(MainWindowAccess* mainForm, const QString& picked) {
+    QWidget* const parent = mainForm ? mainForm->frameWidget() : nullptr;
     AppState& s = app();
     const QFileInfo source(picked);
     if (!source.isFile() || source.suffix() != QLatin1String("prj")) return false;
@@ -60,10 +62,10 @@ bool OpenProjectFromPath(TMainForm* mainForm, const QString& picked) {
         const QString question = LangPack::current()
                                      .text(TMDIChildProjects::texts(), "Projects.MsgReplace")
                                      .arg(QDir::toNativeSeparators(target));
-        if (!dialogs().askYesNo(mainForm, MessageText("headerapp"), question)) return false;
+        if (!dialogs().askYesNo(parent, MessageText("headerapp"), question)) return false;
     }
     if (!copyProjectFile(picked, target, &error)) {
-        dialogs().message(mainForm, MessageText("headerapp"), error, Dialogs::Icon::Warning);
+        dialogs().message(parent, MessageText("headerapp"), error, Dialogs::Icon::Warning);
         return false;
     }
 

@@ -5,7 +5,7 @@
 
 namespace qvx {
 
-class TMainForm;
+class MainWindowAccess;
 class MdiChild;
 
 // Opens the current project: closes the other child windows (all but `keep`, else all but the
@@ -13,10 +13,10 @@ class MdiChild;
 void OpenCurrentProject(MdiChild* keep = nullptr);
 // The Open command: takes a project file from anywhere into the user folder and opens it. Asks
 // before replacing a different file of the same name in the user folder.
-void OpenProjectFile(TMainForm* mainForm);
+void OpenProjectFile(MainWindowAccess* mainForm);
 // The same for a file already chosen (a project file given on the command line); false when it
 // was not opened (not a project, the user kept the file it would replace, a copy failed).
-bool OpenProjectFromPath(TMainForm* mainForm, const QString& file);
+bool OpenProjectFromPath(MainWindowAccess* mainForm, const QString& file);
 // Whether the file system takes a project of this name in `userDir`: its folder and its
 // database file (a name past the file system's name length is refused there).
 bool projectNameFits(const QString& userDir, const QString& name);

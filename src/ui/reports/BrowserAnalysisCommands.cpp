@@ -1,7 +1,7 @@
 #include "ui/reports/BrowserAnalysisCommands.h"
 
-#include "core/app/AppState.h"
-#include "core/app/MainTexts.h"
+#include "core/base/AppState.h"
+#include "core/i18n/MainTexts.h"
 #include "core/optimization/StabilityTable.h"
 #include "core/project/ProjectDb.h"
 #include "core/table/ExportNames.h"

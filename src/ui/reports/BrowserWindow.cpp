@@ -1,9 +1,9 @@
 #include "ui/reports/BrowserWindow.h"
 
-#include "core/app/AppState.h"
-#include "core/app/MainTexts.h"
-#include "core/app/SettingsStore.h"
+#include "core/base/AppState.h"
+#include "core/i18n/MainTexts.h"
 #include "core/project/ProjectDb.h"
+#include "core/settings/SettingsStore.h"
 #include "core/table/BrowserStatement.h"
 #include "core/table/ExportNames.h"
 #include "core/table/FilterState.h"
@@ -13,7 +13,7 @@
 #include "ui/app/BusyCursor.h"
 #include "ui/app/Dialogs.h"
 #include "ui/app/ExternalLinks.h"
-#include "ui/app/MainForm.h"
+#include "ui/app/MainWindowAccess.h"
 #include "ui/chart/ChartPanel.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/DetailPanel.h"
@@ -866,7 +866,7 @@ void BrowserWindow::groupFromPartner(const QString& settingsText) {
 }
 
 void BrowserWindow::groupWithPartners() {
-    TMainForm* form = TMainForm::instance();
+    MainWindowAccess* form = MainWindowAccess::instance();
     if (form ? !form->requireProject() : !app().hasProject()) return;
     if (m_grid->isEmpty() || m_grid->currentRecord() < 0) return;
     const QString settings = m_grid->currentValue(QStringLiteral("Settings")).toString();

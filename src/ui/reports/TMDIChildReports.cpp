@@ -1,10 +1,10 @@
 #include "ui/reports/TMDIChildReports.h"
 
-#include "core/app/AppState.h"
-#include "core/app/MainTexts.h"
-#include "core/app/SettingsStore.h"
+#include "core/base/AppState.h"
+#include "core/i18n/MainTexts.h"
 #include "core/reports/ReportImport.h"
 #include "core/reports/TradeStore.h"
+#include "core/settings/SettingsStore.h"
 #include "core/table/RecordSet.h"
 #include "ui/app/BusyCursor.h"
 #include "ui/app/Dialogs.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The add-files window's texts: key, english, russian, fallback.
 
-#include "core/app/LangTable.h"
+#include "core/i18n/LangTable.h"
 
 namespace qvx {
 

@@ -1,9 +1,9 @@
 #include "ui/terminal/TMDIChildAddFiles.h"
 
-#include "core/app/AppState.h"
-#include "core/app/MainTexts.h"
-#include "core/app/SettingsStore.h"
+#include "core/base/AppState.h"
+#include "core/i18n/MainTexts.h"
 #include "core/platform/Platform.h"
+#include "core/settings/SettingsStore.h"
 #include "core/terminal/AddFileTargets.h"
 #include "ui/app/BusyCursor.h"
 #include "ui/app/Dialogs.h"

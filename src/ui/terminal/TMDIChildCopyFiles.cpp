@@ -1,9 +1,9 @@
 #include "ui/terminal/TMDIChildCopyFiles.h"
 
-#include "core/app/AppState.h"
-#include "core/app/MainTexts.h"
-#include "core/app/SettingsStore.h"
+#include "core/base/AppState.h"
+#include "core/i18n/MainTexts.h"
 #include "core/platform/Platform.h"
+#include "core/settings/SettingsStore.h"
 #include "core/terminal/CopyDestinations.h"
 #include "core/terminal/ProjectFileCategories.h"
 #include "ui/app/BusyCursor.h"

@@ -3,7 +3,7 @@
 // terminals) into the folders of one or more MetaTrader installations, each into the subfolder
 // where its terminal expects it.
 
-#include "core/app/FileSearch.h"
+#include "core/base/FileSearch.h"
 #include "core/terminal/TargetFolderLists.h"
 #include "ui/app/MdiChild.h"
 #include "ui/app/WindowRegistry.h"

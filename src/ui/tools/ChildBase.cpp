@@ -1,7 +1,7 @@
 #include "ui/tools/ChildBase.h"
 
-#include "core/app/AppState.h"
-#include "core/app/MainTexts.h"
+#include "core/base/AppState.h"
+#include "core/i18n/MainTexts.h"
 #include "core/table/BaseTables.h"
 #include "core/table/CellClipboard.h"
 #include "ui/app/BusyCursor.h"

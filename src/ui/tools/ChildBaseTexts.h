@@ -1,7 +1,7 @@
 #pragma once
 // The tables editor's texts: key, english, russian.
 
-#include "core/app/LangTable.h"
+#include "core/i18n/LangTable.h"
 
 namespace qvx {
 

@@ -1,6 +1,6 @@
 #include "ui/tools/ChildSettings.h"
 
-#include "core/app/SettingsOptions.h"
+#include "core/settings/SettingsOptions.h"
 #include "ui/app/BusyCursor.h"
 
 #include <QListWidget>
