@@ -196,9 +196,17 @@ private slots:
         const ReportImportResult result = importPaths(ListReportFiles(dir.path()));
         QVERIFY2(!result.anyFailed(), qPrintable(result.summary()));
         QCOMPARE(result.imported(), 3); // truncated, bad_chart, escape
-        QCOMPARE(result.notReports(), test::sharedFixtures().isEmpty() ? 4 : 5);
-        QVERIFY(result.summary().contains("opt.htm: an optimization report") ||
-                test::sharedFixtures().isEmpty());
+        QCOMPARE(result.notReports(), 4);
+        // An optimization page met on the way goes to the optimization table.
+        if (!test::sharedFixtures().isEmpty()) {
+            QCOMPARE(result.optimizationPages(), 1);
+            QVERIFY2(result.summary().contains("Optimization pages: 1, passes stored: 92"),
+                     qPrintable(result.summary()));
+            SqliteDb db(app().ProjectFile);
+            auto st = db.prepare(QStringLiteral("select count(*) from dataopt where Name='reverse-4w'"));
+            QVERIFY(st.step());
+            QCOMPARE(st.int64(0), 92);
+        }
         QVERIFY(result.summary().contains("no_body.htm: the page has no body"));
 
         // A chart that is not a GIF is not stored; the summary says so.
@@ -209,7 +217,9 @@ private slots:
         QVERIFY(result.withMostLabelsMissing().first().file.endsWith("truncated.htm"));
 
         // A name made to leave the folder stays inside it.
-        const QStringList copies = reportsFiles();
+        QStringList copies = reportsFiles();
+        // The optimization page's copy (Opt_...) is the optimization import's.
+        copies.removeIf([](const QString& f) { return f.startsWith(QLatin1String("Opt_")); });
         QCOMPARE(copies.size(), 3); // three pages, none with a chart to copy
         for (const QString& f : copies)
             QVERIFY2(QFileInfo(reportsFolder() + f).absolutePath() == QDir(reportsFolder()).absolutePath(),

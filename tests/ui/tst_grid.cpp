@@ -1,12 +1,15 @@
 #include "TestSupport.h"
 
 #include "core/db/Sqlite.h"
+#include "ui/grid/ColumnChooser.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/DetailPanel.h"
 #include "ui/grid/GridHeader.h"
 
 #include <QAbstractItemModelTester>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -114,6 +117,209 @@ private slots:
         QCOMPARE(g->records().recordId(g->recordsInView().front()), 56);
         click(QStringLiteral("Comment"));
         QCOMPARE(g->sortKeys().size(), 1);
+    }
+
+    // The markers of a sort (set by title clicks or restored) are painted in the titles: the
+    // arrow at the right end of the title, and the sort index when several columns sort.
+    void sortMarkersArePainted() {
+        auto g = makeGrid();
+        GridHeader* h = g->header();
+        const int name = g->records().columnIndex(QStringLiteral("Name"));
+        const int profit = g->records().columnIndex(QStringLiteral("Profit"));
+        g->setColumnWidth(QStringLiteral("Name"), 120);
+        g->setColumnWidth(QStringLiteral("Profit"), 120);
+        // The right end of a title, above the filter cells, in header coordinates.
+        const auto titleEnd = [&](int logical) {
+            const int top = h->viewport()->y();
+            return QRect(h->viewport()->x() + h->sectionViewportPosition(logical) + h->sectionSize(logical) -
+                             32,
+                         top, 30, h->height() - h->filterRowHeight() - top);
+        };
+        const auto painted = [&](int logical) {
+            QCoreApplication::processEvents();
+            return h->grab(titleEnd(logical)).toImage();
+        };
+        const QImage nameBefore = painted(name), profitBefore = painted(profit);
+        // Dark pixels that the plain title does not have.
+        const auto marks = [](const QImage& before, const QImage& after) {
+            int n = 0;
+            for (int y = 0; y < after.height(); ++y)
+                for (int x = 0; x < after.width(); ++x)
+                    if (after.pixel(x, y) != before.pixel(x, y) && qGray(after.pixel(x, y)) < 128) ++n;
+            return n;
+        };
+        QCOMPARE(marks(nameBefore, painted(name)), 0);
+
+        const QPoint click(h->sectionViewportPosition(name) + 10, 5);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, click);
+        QCOMPARE(g->sortMarker(QStringLiteral("Name")), 1);
+        const QImage up = painted(name);
+        QVERIFY2(marks(nameBefore, up) >= 6, "no ascending arrow in the title");
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, click);
+        const QImage down = painted(name);
+        QVERIFY2(marks(nameBefore, down) >= 6, "no descending arrow in the title");
+        QVERIFY(up != down);
+
+        // Two sorted columns: both titles carry an arrow and an index.
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          QPoint(h->sectionViewportPosition(profit) + 10, 5));
+        QCOMPARE(g->sortIndex(QStringLiteral("Profit")), 2);
+        QVERIFY2(marks(profitBefore, painted(profit)) >= 10, "no arrow and index in the second title");
+        QVERIFY(painted(name) != down);
+
+        // A sort restored from the layout shows without any click.
+        auto again = makeGrid();
+        again->setSortKeys({{QStringLiteral("Profit"), true}});
+        again->setColumnWidth(QStringLiteral("Profit"), 120);
+        h = again->header();
+        QVERIFY2(marks(profitBefore, painted(profit)) >= 6, "a restored sort shows no arrow");
+    }
+
+    // A text with spaces in a narrow column stays on its one line (ending in an ellipsis): no
+    // part of a second line shows at the bottom of the row.
+    void cellsShowOneLine() {
+        auto g = makeGrid();
+        QTableView* t = g->tableView();
+        g->setSortKeys({{QStringLiteral("id"), false}});
+        g->setColumnWidth(QStringLiteral("Comment"), 70);
+        const int comment = g->records().columnIndex(QStringLiteral("Comment"));
+        const QRect cell = t->visualRect(t->model()->index(4, comment)); // "a rather long comment ..."
+        QCoreApplication::processEvents();
+        const QImage image = t->viewport()->grab(cell).toImage();
+        int top = 0, bottom = 0;
+        for (int x = 0; x < image.width() - 1; ++x) {
+            for (int y = 0; y < image.height() / 2; ++y)
+                top += qGray(image.pixel(x, y)) < 128;
+            // The lowest pixels above the grid line.
+            for (int y = image.height() - 4; y < image.height() - 1; ++y)
+                bottom += qGray(image.pixel(x, y)) < 128;
+        }
+        QVERIFY2(top > 10, "the text is not painted");
+        QCOMPARE(bottom, 0);
+    }
+
+    // Columns fitted while the table had no rows carry no stored width: the first load with rows
+    // fits them, whether the layout was stored meanwhile or not.
+    void columnsFittedOnceRowsCome() {
+        const QString file = m_dir.filePath(QStringLiteral("INI/Fit.ini"));
+        {
+            SqliteDb db(m_db, SqliteDb::Mode::ReadWrite);
+            db.exec(QStringLiteral("CREATE TABLE e (id integer primary key, Model varchar(255))"));
+        }
+        const RecordSet::Source empty{m_db, QStringLiteral("e"), QStringLiteral("select * from e")};
+        DataGrid g;
+        g.resize(600, 300);
+        g.show();
+        QVERIFY(g.open(empty));
+        g.autoFitColumns(20);
+        QCOMPARE(g.columnWidth(QStringLiteral("id")), g.autoFitWidth(QStringLiteral("id"), true));
+        QVERIFY(g.saveLayout(file, QStringLiteral("Grid")));
+        {
+            SqliteDb db(m_db, SqliteDb::Mode::ReadWrite);
+            db.exec(QStringLiteral("INSERT INTO e VALUES (23564, 'Every tick (the most precise method)')"));
+        }
+        const int idWidth = g.autoFitWidth(QStringLiteral("23564"), false);
+        const int modelWidth = g.autoFitWidth(QStringLiteral("Every tick (the most precise method)"), false);
+        QVERIFY(g.open(empty));
+        QCOMPARE(g.columnWidth(QStringLiteral("id")), std::max(idWidth, g.autoFitWidth("id", true)));
+        QCOMPARE(g.columnWidth(QStringLiteral("Model")), modelWidth);
+
+        DataGrid again;
+        again.resize(600, 300);
+        again.show();
+        QVERIFY(again.open(empty));
+        QVERIFY(again.restoreLayout(file, QStringLiteral("Grid")));
+        QCOMPARE(again.columnWidth(QStringLiteral("Model")), modelWidth);
+        // A width the user gave is kept and stored.
+        again.setColumnWidth(QStringLiteral("Model"), 90);
+        QVERIFY(again.saveLayout(file, QStringLiteral("Grid")));
+        DataGrid third;
+        QVERIFY(third.open(empty));
+        QVERIFY(third.restoreLayout(file, QStringLiteral("Grid")));
+        QCOMPARE(third.columnWidth(QStringLiteral("Model")), 90);
+    }
+
+    // The titles' context menu opens the column chooser: the filter box narrows the list, a
+    // ticked box shows its column, "Show all" and "Hide columns empty in every row in view"
+    // act on the grid; the choice goes into the layout and the exports follow it.
+    void columnChooser() {
+        auto g = makeGrid();
+        GridHeader* h = g->header();
+        g->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(g.get()));
+        const auto openChooser = [&]() -> ColumnChooser* {
+            const int name = g->records().columnIndex(QStringLiteral("Name"));
+            // Through the window, as the platform delivers it: the press and release make the
+            // context menu event.
+            const QPoint at = h->viewport()->mapTo(g.get(), QPoint(h->sectionViewportPosition(name) + 10, 5));
+            QTest::mouseClick(g->windowHandle(), Qt::RightButton, {}, at);
+            auto* chooser = g->findChild<ColumnChooser*>();
+            if (chooser && !QTest::qWaitForWindowExposed(chooser)) return nullptr;
+            return chooser && chooser->isVisible() ? chooser : nullptr;
+        };
+        ColumnChooser* chooser = openChooser();
+        QVERIFY2(chooser, "right click on a title opened no chooser");
+        auto* list = chooser->findChild<QListWidget*>(QStringLiteral("ColumnList"));
+        QCOMPARE(list->count(), 6);
+        QCOMPARE(list->item(0)->text(), QStringLiteral("id"));
+        QCOMPARE(QApplication::focusWidget(), chooser->findChild<QLineEdit*>(QStringLiteral("ColumnFilter")));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("co"));
+        QStringList listed;
+        for (int i = 0; i < list->count(); ++i)
+            if (!list->item(i)->isHidden()) listed.append(list->item(i)->text());
+        QCOMPARE(listed, QStringList{QStringLiteral("Comment")});
+
+        // Space on the listed column unticks it and hides the column.
+        const int comment = g->records().columnIndex(QStringLiteral("Comment"));
+        list->setFocus();
+        list->setCurrentItem(list->item(4));
+        QTest::keyClick(list, Qt::Key_Space);
+        QCOMPARE(list->item(4)->checkState(), Qt::Unchecked);
+        QVERIFY(h->isSectionHidden(comment));
+        QTest::keyClick(list, Qt::Key_Space);
+        QVERIFY(!h->isSectionHidden(comment));
+
+        // Screen is empty in every row: hidden; the filter on Name leaves Comment empty in view.
+        g->setFilterText(QStringLiteral("Name"), QStringLiteral("=name6"));
+        g->applyFilter();
+        QTest::mouseClick(chooser->findChild<QPushButton*>(QStringLiteral("HideEmptyColumns")),
+                          Qt::LeftButton);
+        QVERIFY(h->isSectionHidden(g->records().columnIndex(QStringLiteral("Screen"))));
+        QVERIFY(!h->isSectionHidden(comment)); // "c" in every row
+        QVERIFY(!h->isSectionHidden(g->records().columnIndex(QStringLiteral("Profit"))));
+        QCOMPARE(list->item(5)->checkState(), Qt::Unchecked);
+        QTest::keyClick(chooser, Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor([&] { return !g->findChild<ColumnChooser*>(); }));
+
+        // The layout keeps the choice; the export lists the visible columns only.
+        g->setColumnVisible(QStringLiteral("Selected"), false);
+        const QString file = m_dir.filePath(QStringLiteral("INI/Chooser.ini"));
+        QVERIFY(g->saveLayout(file, QStringLiteral("Grid")));
+        const QString csv = m_dir.filePath(QStringLiteral("chosen.csv"));
+        QVERIFY(g->exportTo(ExportFormat::Csv, csv));
+        QFile out(csv);
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        const QString firstLine = QString::fromUtf8(out.readLine()).trimmed();
+        QVERIFY2(!firstLine.contains(QLatin1String("Screen")) &&
+                     !firstLine.contains(QLatin1String("Selected")) &&
+                     firstLine.contains(QLatin1String("Comment")),
+                 qPrintable(firstLine));
+
+        auto again = makeGrid();
+        QVERIFY(again->restoreLayout(file, QStringLiteral("Grid")));
+        QVERIFY(again->header()->isSectionHidden(again->records().columnIndex(QStringLiteral("Screen"))));
+        QVERIFY(again->header()->isSectionHidden(again->records().columnIndex(QStringLiteral("Selected"))));
+        g = std::move(again);
+        h = g->header();
+        g->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(g.get()));
+        chooser = openChooser();
+        QVERIFY(chooser);
+        list = chooser->findChild<QListWidget*>(QStringLiteral("ColumnList"));
+        QCOMPARE(list->item(1)->checkState(), Qt::Unchecked);
+        QTest::mouseClick(chooser->findChild<QPushButton*>(QStringLiteral("ShowAllColumns")), Qt::LeftButton);
+        QCOMPARE(g->visibleColumnsInOrder().size(), size_t(6));
+        QCOMPARE(list->item(1)->checkState(), Qt::Checked);
     }
 
     void layoutRoundTrip() {

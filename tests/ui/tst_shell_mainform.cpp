@@ -7,6 +7,7 @@
 #include "core/app/AppState.h"
 #include "core/app/SettingsStore.h"
 #include "core/app/Version.h"
+#include "core/app/WindowPersistence.h"
 #include "core/db/Sqlite.h"
 #include "ui/app/AboutBox.h"
 #include "ui/app/ExternalLinks.h"
@@ -340,6 +341,37 @@ private slots:
         w = form.openWindow(cls);
         QVERIFY(w->frame()->geometry().isValid());
         QVERIFY(w->frame()->geometry() != QRect(10, 20, 300, 200));
+    }
+
+    // A stored rectangle larger than the main window's client area, or beyond it, comes back
+    // inside it when the menu command opens the window.
+    void storedGeometryFitsTheArea_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("larger than the area") << "-40,-30,4960,3970";
+        QTest::newRow("beyond the right bottom") << "700,500,1100,900";
+        QTest::newRow("left of the area") << "-300,10,-10,210";
+    }
+
+    void storedGeometryFitsTheArea() {
+        QFETCH(QString, stored);
+        test::createProject(QStringLiteral("alpha"));
+        WriteIniBool(app().ProjectFile, QStringLiteral("Main"), QStringLiteral("SaveWindowsParameters"),
+                     true);
+        WriteIniString(app().ProjectFile, QStringLiteral("FormRect"), QStringLiteral("TMDIChildSettings"),
+                       stored);
+        TMainForm form;
+        form.resize(900, 700);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        action(form, "SettingsSettings")->trigger();
+        QCOMPARE(childClasses(form), QStringList{QStringLiteral("TMDIChildSettings")});
+        QWidget* frame = form.childWindows().first()->frame();
+        const QRect area = form.mdiArea()->viewport()->rect();
+        QVERIFY2(
+            area.contains(frame->geometry()),
+            qPrintable(
+                QStringLiteral("%1 outside %2").arg(formRectText(frame->geometry()), formRectText(area))));
+        QVERIFY(frame->width() > 100 && frame->height() > 100);
     }
 
     void openWindowsComeBackInTheirOrder() {

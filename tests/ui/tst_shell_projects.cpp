@@ -163,6 +163,42 @@ private slots:
         QCOMPARE(m_dialogs->calls[0].text, line);
         QVERIFY(app().Project.isEmpty());
         QCOMPARE(m_form->childWindows().size(), 1);
+
+        // A language switch renames the line too.
+        m_form->ApplyMainLanguage(QStringLiteral("russian"));
+        m_form->ApplyLanguageToChildren();
+        QCOMPARE(lines(list(w)), QStringList{QStringLiteral("Для пользователя ") + app().CurrentUser +
+                                             QStringLiteral(" нет доступных проектов.")});
+        m_form->ApplyMainLanguage(QStringLiteral("english"));
+        m_form->ApplyLanguageToChildren();
+        QCOMPARE(lines(list(w)), QStringList{line});
+    }
+
+    // A name the file system refuses (longer than a file name may be) is refused with a clear
+    // message; the project that was current stays current and named in the caption.
+    void tooLongNameKeepsTheCurrentProject() {
+        makeProjects({QStringLiteral("alpha")});
+        app().setProject(QStringLiteral("alpha"), app().projectFileFor(QStringLiteral("alpha")));
+        m_form = std::make_unique<TMainForm>();
+        m_form->show();
+        m_form->updateCaption();
+        const QString stored = setting("Project");
+        TMDIChildProjects* w = openProjects();
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        edit(w)->setFocus();
+        edit(w)->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), QString(300, QLatin1Char('n')));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(m_dialogs->count(QStringLiteral("message")), 1);
+        QCOMPARE(m_dialogs->calls[0].text,
+                 QStringLiteral("The file system does not take a project name this long. Please enter a "
+                                "shorter name."));
+        QCOMPARE(app().Project, QStringLiteral("alpha"));
+        QCOMPARE(setting("Project"), stored);
+        QCOMPARE(m_form->windowTitle(), QStringLiteral("Quorvex for MetaTrader4 [Project : alpha]"));
+        QVERIFY(!QFileInfo::exists(app().UserDir + QString(300, QLatin1Char('n')) + QStringLiteral(".prj")));
+        QCOMPARE(m_form->childWindows().size(), 1); // the window stays for another name
     }
 
     void selectOpensTheCheckedProject() {
@@ -250,6 +286,8 @@ private slots:
         QTemporaryDir other;
         const QString outside = other.filePath(QStringLiteral("ext.prj"));
         QVERIFY(QFile::rename(inUserDir, outside));
+        QVERIFY(QFile::setPermissions(outside, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ReadGroup | QFileDevice::ReadOther));
 
         m_form = std::make_unique<TMainForm>();
         m_form->show();
@@ -265,6 +303,8 @@ private slots:
         QCOMPARE(ReadIniString(inUserDir, QStringLiteral("Main"), QStringLiteral("Marker")),
                  QStringLiteral("outside"));
         QVERIFY(QFileInfo(outside).isFile());
+        // The copy keeps the mode of the file it was taken from.
+        QCOMPARE(QFileInfo(inUserDir).permissions(), QFileInfo(outside).permissions());
         QVERIFY(m_form->childWindows().isEmpty());
         QCOMPARE(m_form->windowTitle(), QStringLiteral("Quorvex for MetaTrader4 [Project : ext]"));
         QCOMPARE(ReadIniString(app().SettingsFile, QStringLiteral("Folders"), QStringLiteral("LastBase")),

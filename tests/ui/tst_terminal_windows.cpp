@@ -3,6 +3,10 @@
 // target-folder question.
 
 #include "TestSupport.h"
+#include "ui/app/MainForm.h"
+#include "ui/terminal/PathLines.h"
+#include <QAction>
+#include <QMdiSubWindow>
 
 #include "core/app/AppState.h"
 #include "core/app/MainTexts.h"
@@ -33,10 +37,11 @@ void writeFile(const QString& path, const QByteArray& bytes = "x") {
     f.write(bytes);
 }
 
+// The path each line stands for (a header line's text).
 QStringList lines(QListWidget* list) {
     QStringList out;
     for (int i = 0; i < list->count(); ++i)
-        out.append(list->item(i)->text());
+        out.append(pathOf(list->item(i)));
     return out;
 }
 
@@ -78,6 +83,63 @@ private slots:
         app().Lang = QStringLiteral("english");
         LoadMessageTexts(app().Lang);
         m_opened.clear();
+    }
+
+    // Opened through the main window's menu as a user does, in both languages: the caption keeps
+    // its hint, the window is large enough to read a line, a line names its folder or file first
+    // (the full path as tooltip), and the category box shows its longest text whole.
+    void terminalWindowsReadableInBothLanguages_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("english") << "english"
+                                 << "- [Select folders and files for copy.]";
+        // The russian pack has no row for this hint: its english fallback shows.
+        QTest::newRow("russian") << "russian"
+                                 << "- [Select folders and files for copy.]";
+    }
+
+    void terminalWindowsReadableInBothLanguages() {
+        QFETCH(QString, language);
+        QFETCH(QString, hint);
+        writeFile(app().projectFolder() + QStringLiteral("/Set/STR_a.set"), "a=1\r\n");
+        WriteIniString(app().SettingsFile, QStringLiteral("Languages"), QStringLiteral("Lang"), language);
+        app().firstActivation = true;
+        TMainForm form;
+        form.resize(1280, 900);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.findChild<QAction*>(QStringLiteral("FileCopyFiles"))->trigger();
+        auto* copy = qobject_cast<TMDIChildCopyFiles*>(form.childWindows().last());
+        QVERIFY(copy);
+        QVERIFY2(copy->windowTitle().endsWith(hint), qPrintable(copy->windowTitle()));
+        QVERIFY(copy->frame()->windowTitle().endsWith(hint));
+        QVERIFY(copy->width() >= 900);
+        auto* folders = child<QListWidget>(copy, "CheckListBox1");
+        QCOMPARE(folders->item(1)->text().left(11), QStringLiteral("Broker MT4 "));
+        QCOMPARE(folders->item(1)->toolTip(), m_install);
+        auto* files = child<QListWidget>(copy, "CheckListBox2");
+        QVERIFY2(files->item(1)->text().startsWith(QStringLiteral("STR_a.set ")),
+                 qPrintable(files->item(1)->text()));
+        auto* categories = child<QComboBox>(copy, "ComboBox2");
+        int longest = 0;
+        for (int i = 0; i < categories->count(); ++i)
+            longest = std::max(longest, categories->fontMetrics().horizontalAdvance(categories->itemText(i)));
+        QVERIFY2(categories->width() >= longest + 16,
+                 qPrintable(QStringLiteral("%1 < %2").arg(categories->width()).arg(longest + 16)));
+        // The caption keeps the hint when the language is applied again.
+        form.ApplyLanguageToChildren();
+        QVERIFY(copy->windowTitle().endsWith(hint));
+
+        form.findChild<QAction*>(QStringLiteral("FileAddFiles"))->trigger();
+        auto* add = qobject_cast<TMDIChildAddFiles*>(form.childWindows().last());
+        QVERIFY(add);
+        QVERIFY(add->width() >= 800);
+        auto* targets = child<QListWidget>(add, "CheckListBox2");
+        int widest = 0;
+        for (int i = 0; i < targets->count(); ++i)
+            widest = std::max(widest, targets->fontMetrics().horizontalAdvance(targets->item(i)->text()));
+        QVERIFY(targets->minimumWidth() >= widest);
+        form.close();
     }
 
     void copyWindowSearchesCopiesAndRemembers() {

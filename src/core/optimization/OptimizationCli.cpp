@@ -4,6 +4,7 @@
 #include "core/app/DbErrors.h"
 #include "core/db/Sqlite.h"
 #include "core/optimization/OptimizationImport.h"
+#include "core/optimization/OptimizationPageCli.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -38,6 +39,7 @@ qint64 lastId(const QString& projectFile) {
 } // namespace
 
 int runImportOptimizationVerb(CommandLine& cl) {
+    if (namesOptimizationPages(cl.args)) return runImportOptimizationPagesVerb(cl);
     // Every database error counts, a lost settings write included: the run then fails.
     int dbErrors = 0;
     const ScopedDbErrorHandler counting([&cl, &dbErrors](const QString& detail) {

@@ -84,6 +84,8 @@ bool copyProjectFile(const QString& source, const QString& target, QString* erro
         ok = !chunk.isEmpty() && out.write(chunk) == chunk.size();
     }
     ok = ok && out.flush();
+    // The copy keeps the source's mode (a temporary file starts as 0600).
+    ok = ok && out.setPermissions(in.permissions());
     if (ok) {
         out.close();
         // rename() replaces the target in one step; QFile::rename refuses an existing target.

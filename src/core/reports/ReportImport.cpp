@@ -6,6 +6,7 @@
 #include "core/db/SqlQuote.h"
 #include "core/db/Sqlite.h"
 #include "core/db/TableColumns.h"
+#include "core/optimization/OptimizationPageImport.h"
 #include "core/project/ProjectPaths.h"
 #include "core/reports/ReportPage.h"
 #include "core/reports/ReportValues.h"
@@ -140,6 +141,13 @@ int ReportImportResult::count(ReportFileStatus status) const {
     return n;
 }
 
+int ReportImportResult::optimizationPassesStored() const {
+    int n = 0;
+    for (const ReportFileOutcome& f : files)
+        n += f.optimizationPassesStored;
+    return n;
+}
+
 QList<ReportFileOutcome> ReportImportResult::withMostLabelsMissing() const {
     QList<ReportFileOutcome> list;
     for (const ReportFileOutcome& f : files)
@@ -155,8 +163,12 @@ QString ReportImportResult::summary() const {
     line(QStringLiteral("Duplicates skipped: %1").arg(duplicates()));
     line(QStringLiteral("Not reports: %1").arg(notReports()));
     for (const ReportFileOutcome& f : files)
-        if (f.status == ReportFileStatus::NotReport || f.status == ReportFileStatus::OptimizationReport)
+        if (f.status == ReportFileStatus::NotReport)
             line(QStringLiteral("  %1: %2").arg(fileNameOf(f.file), f.detail));
+    if (optimizationPages() > 0)
+        line(QStringLiteral("Optimization pages: %1, passes stored: %2")
+                 .arg(optimizationPages())
+                 .arg(optimizationPassesStored()));
     line(QStringLiteral("Failures: %1").arg(failures()));
     for (const ReportFileOutcome& f : files)
         if (f.status == ReportFileStatus::Failed) line(QStringLiteral("  %1: %2").arg(f.file, f.detail));
@@ -566,13 +578,14 @@ bool ReportImporter::SaveReportToBase(const QStringList& inputs, const QList<TSq
 ReportFileOutcome ReportImporter::importFile(const QString& reportPath) {
     bool stop = false;
     ReportImportResult result;
-    result.files.append(importOne(reportPath, stop));
+    result.files.append(importOne(reportPath, stop, result));
     settleOutcome(result);
     finishBatch(result);
     return result.files.back();
 }
 
-ReportFileOutcome ReportImporter::importOne(const QString& reportPath, bool& stop) {
+ReportFileOutcome ReportImporter::importOne(const QString& reportPath, bool& stop,
+                                            ReportImportResult& result) {
     ReportFileOutcome outcome;
     outcome.file = reportPath;
     // Only regular files are read: a pipe named *.htm would wait for a writer for ever. (A folder
@@ -603,8 +616,15 @@ ReportFileOutcome ReportImporter::importOne(const QString& reportPath, bool& sto
         outcome.detail = parsed.problem;
         return outcome;
     case ReportPageKind::OptimizationReport:
-        outcome.status = ReportFileStatus::OptimizationReport;
-        outcome.detail = QStringLiteral("an optimization report, not a single test");
+        // The optimization import writes through its own connection: the reports stored so far
+        // are committed first, so this import's open batch does not hold the lock it waits for.
+        if (!finishBatch(result)) {
+            outcome.status = ReportFileStatus::Failed;
+            outcome.detail = QStringLiteral("not read: the reports before it could not be stored");
+            stop = true;
+            return outcome;
+        }
+        importOptimizationPage(reportPath, outcome);
         return outcome;
     case ReportPageKind::Report:
         break;
@@ -619,6 +639,22 @@ ReportFileOutcome ReportImporter::importOne(const QString& reportPath, bool& sto
     return outcome;
 }
 
+void ReportImporter::importOptimizationPage(const QString& path, ReportFileOutcome& outcome) {
+    if (!m_optimizationPages)
+        m_optimizationPages = std::make_unique<OptimizationPageImporter>(m_project, m_parser);
+    OptimizationPagesResult page;
+    page.pages.append(m_optimizationPages->importPage(path));
+    const OptimizationPageOutcome& o = page.pages.first();
+    outcome.status = o.status == OptimizationPageStatus::Imported ? ReportFileStatus::OptimizationReport
+                                                                  : ReportFileStatus::Failed;
+    outcome.detail = o.detail;
+    outcome.optimizationPassesStored = o.stored;
+    // What the optimization import has to say of the page, without its count line.
+    const QStringList said = page.summary().split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(1);
+    for (const QString& line : said)
+        outcome.notes.append(QStringLiteral("optimization page: ") + line.trimmed());
+}
+
 ReportImportResult ReportImporter::importFiles(const QStringList& files,
                                                const ReportImportCallbacks& callbacks) {
     ReportImportResult result;
@@ -630,7 +666,7 @@ ReportImportResult ReportImporter::importFiles(const QStringList& files,
         }
         bool stop = false;
         if (const QFileInfo info(files[i]); info.exists() || info.isSymLink()) {
-            result.files.append(importOne(files[i], stop));
+            result.files.append(importOne(files[i], stop, result));
             settleOutcome(result);
         }
         // A batch holds about m_batchMs of work: one sync for many reports.

@@ -20,6 +20,7 @@
 namespace qvx {
 
 class SqliteDb;
+class OptimizationPageImporter;
 class TableColumns;
 class Transaction;
 
@@ -27,7 +28,7 @@ enum class ReportFileStatus {
     Imported,
     Duplicate,          // an identical record exists: nothing stored, nothing copied
     NotReport,          // passed over
-    OptimizationReport, // passed over
+    OptimizationReport, // an optimization report page: its passes went to the optimization table
     Failed,             // see detail
 };
 
@@ -40,7 +41,8 @@ struct ReportFileOutcome {
     int labelsTotal = 0;
     int labelsMissing = 0;
     bool mostLabelsMissing = false;
-    QString language; // the terminal language the page was read in ("French", ...)
+    QString language;                 // the terminal language the page was read in ("French", ...)
+    int optimizationPassesStored = 0; // of an optimization report page
 };
 
 struct ReportImportResult {
@@ -53,9 +55,9 @@ struct ReportImportResult {
     int count(ReportFileStatus status) const;
     int imported() const { return count(ReportFileStatus::Imported); }
     int duplicates() const { return count(ReportFileStatus::Duplicate); }
-    int notReports() const {
-        return count(ReportFileStatus::NotReport) + count(ReportFileStatus::OptimizationReport);
-    }
+    int notReports() const { return count(ReportFileStatus::NotReport); }
+    int optimizationPages() const { return count(ReportFileStatus::OptimizationReport); }
+    int optimizationPassesStored() const;
     int failures() const { return count(ReportFileStatus::Failed); }
     bool anyFailed() const { return failures() > 0; }
     QList<ReportFileOutcome> withMostLabelsMissing() const;
@@ -98,7 +100,11 @@ public:
     const ReportParser& parser() const { return m_parser; }
 
 private:
-    ReportFileOutcome importOne(const QString& reportPath, bool& stop);
+    // `result` holds the outcomes so far: a batch still open is committed into it when the page
+    // is handed to another import.
+    ReportFileOutcome importOne(const QString& reportPath, bool& stop, ReportImportResult& result);
+    // Hands an optimization report page to the optimization import.
+    void importOptimizationPage(const QString& path, ReportFileOutcome& outcome);
     bool ensureOpen(QString& error);
     bool beginBatch(QString& error);
     // Commits the open batch; when the commit fails, every report of the batch is marked failed
@@ -129,6 +135,7 @@ private:
     QList<PendingReport> m_pending;
     QStringList m_lastCreated; // copies written by the report just stored
     QString m_batchLost;       // set when SQLite rolled the open batch back on its own
+    std::unique_ptr<OptimizationPageImporter> m_optimizationPages; // made at the first such page
 };
 
 // The chart of a page: its path with the extension replaced by ".gif".

@@ -4,6 +4,7 @@
 #include "core/table/CellClipboard.h"
 #include "core/table/GridLayout.h"
 #include "ui/app/Dialogs.h"
+#include "ui/grid/ColumnChooser.h"
 #include "ui/grid/DetailPanel.h"
 #include "ui/grid/GridHeader.h"
 #include "ui/grid/RecordSetModel.h"
@@ -12,6 +13,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
@@ -91,7 +93,9 @@ DataGrid::DataGrid(QWidget* parent)
     m_header = new GridHeader(m_table);
     m_table->setHorizontalHeader(m_header);
     m_table->setModel(m_model);
-    m_table->setWordWrap(true);
+    // One line per cell: a longer text ends in an ellipsis instead of a cut second line.
+    m_table->setWordWrap(false);
+    m_table->setTextElideMode(Qt::ElideRight);
     m_table->setSortingEnabled(false);
     m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -137,11 +141,22 @@ DataGrid::DataGrid(QWidget* parent)
     });
 
     connect(m_header, &QHeaderView::sectionClicked, this, &DataGrid::titleClicked);
+    m_header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_header, &QWidget::customContextMenuRequested, this,
+            // A scroll area reports the position in its viewport.
+            [this](const QPoint& pos) { openColumnChooser(m_header->viewport()->mapToGlobal(pos)); });
     connect(m_table->horizontalScrollBar(), &QScrollBar::valueChanged, m_header,
             &GridHeader::placeFilterCells);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &DataGrid::onCurrentChanged);
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_table->forgetDetailRow(); });
+    // Columns fitted while the table had no rows are fitted again once rows come.
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::fitPendingColumns);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &DataGrid::fitPendingColumns);
+    connect(m_header, &QHeaderView::sectionResized, this, [this](int logical) {
+        if (!m_sizing && logical < m_model->records().columnCount())
+            m_fitPending.remove(m_model->records().column(logical).name);
+    });
     connect(m_table, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { emit recordDoubleClicked(m_model->recordAt(index.row())); });
     connect(m_table, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
@@ -478,7 +493,30 @@ std::vector<int> DataGrid::visibleColumnsInOrder() const {
 void DataGrid::setColumnVisible(const QString& field, bool visible) {
     const int col = logicalOf(field);
     if (col >= 0) m_header->setSectionHidden(col, !visible);
+    if (visible) fitPendingColumns();
     m_header->placeFilterCells();
+}
+
+bool DataGrid::hideEmptyColumns() {
+    const RecordSet& rs = m_model->records();
+    const std::vector<int>& rows = m_model->view().rows();
+    bool any = false;
+    for (int c : visibleColumnsInOrder()) {
+        const bool empty = std::all_of(rows.begin(), rows.end(), [&](int r) {
+            return rs.value(r, c).isNull() || rs.displayText(r, c).trimmed().isEmpty();
+        });
+        if (!empty) continue;
+        m_header->setSectionHidden(c, true);
+        any = true;
+    }
+    m_header->placeFilterCells();
+    return any;
+}
+
+void DataGrid::openColumnChooser(const QPoint& globalPos) {
+    if (m_model->records().columnCount() == 0) return;
+    auto* chooser = new ColumnChooser(this);
+    chooser->popup(globalPos);
 }
 
 void DataGrid::moveColumn(const QString& field, int visualPosition) {
@@ -503,22 +541,41 @@ int DataGrid::autoFitWidth(const QString& text, bool title) const {
     const int padding =
         title ? 2 * m_header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_header)
               : 2 * (m_table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_table) + 1);
-    return fm.horizontalAdvance(text.trimmed()) + 5 + padding;
+    // A title also keeps room for its sort marker.
+    return fm.horizontalAdvance(text.trimmed()) + 5 + padding + (title ? GridHeader::markerRoom() : 0);
+}
+
+void DataGrid::fitColumn(int logical, int rows) {
+    const RecordSet& rs = m_model->records();
+    const int n = std::min(rows, m_model->rowCount());
+    const int checkWidth = m_table->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, m_table) + 10;
+    int width = autoFitWidth(rs.column(logical).name, true);
+    for (int r = 0; r < n; ++r) {
+        const int rec = m_model->recordAt(r);
+        const int w =
+            rs.column(logical).isBool ? checkWidth : autoFitWidth(rs.displayText(rec, logical), false);
+        width = std::max(width, w);
+    }
+    const QScopedValueRollback sizing(m_sizing, true);
+    m_header->resizeSection(logical, width);
 }
 
 void DataGrid::autoFitColumns(int rows) {
     const RecordSet& rs = m_model->records();
-    const int n = std::min(rows, m_model->rowCount());
-    const int checkWidth = m_table->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, m_table) + 10;
+    m_fitPending.clear();
     for (int c = 0; c < rs.columnCount(); ++c) {
-        int width = autoFitWidth(rs.column(c).name, true);
-        for (int r = 0; r < n; ++r) {
-            const int rec = m_model->recordAt(r);
-            const int w = rs.column(c).isBool ? checkWidth : autoFitWidth(rs.displayText(rec, c), false);
-            width = std::max(width, w);
-        }
-        m_header->resizeSection(c, width);
+        fitColumn(c, rows);
+        // Fitted to the title alone: fitted again with the first rows.
+        if (m_model->rowCount() == 0) m_fitPending.insert(rs.column(c).name);
     }
+}
+
+void DataGrid::fitPendingColumns() {
+    if (m_fitPending.isEmpty() || m_model->rowCount() == 0) return;
+    const RecordSet& rs = m_model->records();
+    for (int c = 0; c < rs.columnCount(); ++c)
+        if (!m_header->isSectionHidden(c) && m_fitPending.remove(rs.column(c).name)) fitColumn(c, kFitRows);
+    m_header->placeFilterCells();
 }
 
 bool DataGrid::saveLayout(const QString& file, const QString& section) const {
@@ -531,7 +588,8 @@ bool DataGrid::saveLayout(const QString& file, const QString& section) const {
         col.field = name;
         col.position = m_header->visualIndex(c);
         col.visible = !m_header->isSectionHidden(c);
-        col.width = col.visible ? m_header->sectionSize(c) : 0;
+        // 0: no stored width, the column is fitted to the rows it shows.
+        col.width = col.visible && !m_fitPending.contains(name) ? m_header->sectionSize(c) : 0;
         col.sortMarker = sortMarker(name);
         col.sortIndex = sortIndex(name);
         layout.columns.append(col);
@@ -549,18 +607,28 @@ bool DataGrid::restoreLayout(const QString& file, const QString& section) {
         columns.begin(), columns.end(),
         [](const GridColumnLayout& a, const GridColumnLayout& b) { return a.position < b.position; });
     int visual = 0;
+    m_fitPending.clear();
+    for (const QString& name : m_model->records().columnNames())
+        m_fitPending.insert(name);
     for (const GridColumnLayout& c : columns) {
         const int logical = logicalOf(c.field);
         m_header->moveSection(m_header->visualIndex(logical), visual++);
         m_header->setSectionHidden(logical, !c.visible);
-        if (c.width > 0) m_header->resizeSection(logical, c.width);
+        if (c.width <= 0) continue;
+        const QScopedValueRollback sizing(m_sizing, true);
+        m_header->resizeSection(logical, c.width);
+        m_fitPending.remove(c.field);
     }
+    // Columns the layout gives no width (new ones among them) start at their title's width.
+    for (int c = 0; c < m_model->records().columnCount(); ++c)
+        if (m_fitPending.contains(m_model->records().column(c).name)) fitColumn(c, 0);
     if (layout.rowHeight > 0) m_table->verticalHeader()->setDefaultSectionSize(layout.rowHeight);
     QList<ColumnFilterState> sort;
     for (const GridColumnLayout& c : columns)
         sort.append({c.field, QString(), c.sortMarker, c.sortIndex});
     m_model->view().setSortState(sort);
     refreshKeepingCurrent();
+    fitPendingColumns();
     m_header->placeFilterCells();
     m_header->viewport()->update();
     return true;

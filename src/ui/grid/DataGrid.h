@@ -95,6 +95,10 @@ public:
     // Logical column indexes of the visible columns in their shown order.
     std::vector<int> visibleColumnsInOrder() const;
     void setColumnVisible(const QString& field, bool visible);
+    // Hides the visible columns whose cells are empty in every row in view; false when none was.
+    bool hideEmptyColumns();
+    // The column chooser at `globalPos` (the titles' context menu opens it).
+    void openColumnChooser(const QPoint& globalPos);
     void moveColumn(const QString& field, int visualPosition);
     void setColumnWidth(const QString& field, int width);
     int columnWidth(const QString& field) const;
@@ -148,6 +152,8 @@ protected:
 
 private:
     void titleClicked(int logical);
+    void fitColumn(int logical, int rows);
+    void fitPendingColumns();
     void refreshKeepingCurrent();
     void onCurrentChanged();
     void findDialog();
@@ -163,6 +169,11 @@ private:
     bool m_detailOpen = false;
     QString m_lastFind;
     std::map<EditCommand, std::function<void()>> m_editHandlers;
+    static constexpr int kFitRows = 20;
+    // Columns with no width of their own yet (fitted while there were no rows, or not in the
+    // restored layout): fitted to the rows in view when rows come.
+    QSet<QString> m_fitPending;
+    bool m_sizing = false; // the grid itself resizes a column
 };
 
 } // namespace qvx

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleOptionHeader>
 
 namespace qvx {
 
@@ -94,14 +95,30 @@ void GridHeader::placeFilterCells() {
     }
 }
 
+void GridHeader::initStyleOptionForIndex(QStyleOptionHeader* option, int logical) const {
+    QHeaderView::initStyleOptionForIndex(option, logical);
+    // A sorted title moves its text to the left, clear of the marker at the right end.
+    if (m_sortInfo && m_sortInfo(logical).first != 0)
+        option->textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+int GridHeader::markerRoom() {
+    return kMarkerSize + 6;
+}
+
 void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logical) const {
+    // The section's own painting leaves the painter clipped to nothing; the marker is drawn with
+    // the painter as it came, clipped to this section.
+    painter->save();
     QHeaderView::paintSection(painter, rect, logical);
+    painter->restore();
     if (!m_sortInfo) return;
     const auto [marker, index] = m_sortInfo(logical);
     if (marker != 1 && marker != 2) return;
     painter->save();
+    painter->setClipRect(rect);
     painter->setRenderHint(QPainter::Antialiasing);
-    const int size = 7;
+    const int size = kMarkerSize;
     const int x = rect.right() - size - 4;
     const int y = rect.center().y() - size / 2;
     QPainterPath arrow;

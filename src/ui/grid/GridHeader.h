@@ -30,6 +30,8 @@ public:
     int filterRowHeight() const;
 
     QSize sizeHint() const override;
+    // The width a title keeps free at its right end for the sort marker.
+    static int markerRoom();
 
 public slots:
     void placeFilterCells();
@@ -41,8 +43,10 @@ signals:
 protected:
     void updateGeometries() override;
     void paintSection(QPainter* painter, const QRect& rect, int logical) const override;
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logical) const override;
 
 private:
+    static constexpr int kMarkerSize = 7;
     std::vector<QLineEdit*> m_cells;
     SortInfo m_sortInfo;
     bool m_filterVisible = true;

@@ -95,7 +95,7 @@ QVariant RecordSetModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole: {
         const CellClass cls = m_records.cellClass(rec, col);
         const bool num = cls == CellClass::Integer || cls == CellClass::Real;
-        return int((num ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+        return int((num ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
     default:
         return {};

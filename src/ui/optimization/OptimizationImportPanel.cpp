@@ -20,6 +20,7 @@ namespace qvx {
 namespace {
 
 const QString kSymbols = QStringLiteral("Symbols");
+const QString kDefaultDeposit = QStringLiteral("10000");
 constexpr int kMaxSymbolLines = 15;
 
 QLabel* label(const char* name) {
@@ -71,7 +72,7 @@ OptimizationImportPanel::OptimizationImportPanel(QWidget* parent)
     m_model->addItems(optimizationModels());
     m_deposit = lineEdit("Edit2");
     m_deposit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,15}")), this));
     m_name = lineEdit("Edit3");
     m_comment = lineEdit("Edit4");
 
@@ -92,6 +93,10 @@ OptimizationImportPanel::OptimizationImportPanel(QWidget* parent)
     grid->addWidget(m_paste, r++, 0, 1, 2);
     grid->setRowStretch(r - 1, 1);
 
+    auto* openReport = new QPushButton;
+    openReport->setObjectName(QStringLiteral("Button28"));
+    grid->addWidget(openReport, r++, 0, 1, 2);
+
     auto* import = new QPushButton;
     import->setObjectName(QStringLiteral("Button6"));
     auto* cancel = new QPushButton;
@@ -101,20 +106,28 @@ OptimizationImportPanel::OptimizationImportPanel(QWidget* parent)
 
     connect(import, &QPushButton::clicked, this, &OptimizationImportPanel::importClicked);
     connect(cancel, &QPushButton::clicked, this, &OptimizationImportPanel::cancelClicked);
+    connect(openReport, &QPushButton::clicked, this, &OptimizationImportPanel::openReportClicked);
     connect(m_symbol, &SymbolBox::exited, this, &OptimizationImportPanel::ComboBox5Exit);
     connect(m_from, &QDateEdit::dateChanged, this, &OptimizationImportPanel::DateTimePicker1Change);
     connect(m_to, &QDateEdit::dateChanged, this, &OptimizationImportPanel::DateTimePicker2Change);
     hide();
 }
 
+// A stored value is shown only when it is one the field can hold, else the field's default: what
+// the panel shows is what the import stores.
 void OptimizationImportPanel::setRun(const OptimizationRunInfo& run) {
     const QSignalBlocker blockFrom(m_from), blockTo(m_to);
+    const auto index = [](int stored, const QComboBox* box) {
+        return stored >= 0 && stored < box->count() ? stored : 0;
+    };
+    const auto date = [](const QDate& stored) { return stored.isValid() ? stored : QDate::currentDate(); };
     m_symbol->setEditText(run.symbol);
-    m_period->setCurrentIndex(std::clamp(run.periodIndex, 0, int(m_period->count()) - 1));
-    m_from->setDate(run.dateFrom);
-    m_to->setDate(run.dateTo);
-    m_model->setCurrentIndex(std::clamp(run.modelIndex, 0, int(m_model->count()) - 1));
-    m_deposit->setText(run.deposit);
+    m_period->setCurrentIndex(index(run.periodIndex, m_period));
+    m_from->setDate(date(run.dateFrom));
+    m_to->setDate(std::max(date(run.dateTo), m_from->date()));
+    m_model->setCurrentIndex(index(run.modelIndex, m_model));
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,15}$"));
+    m_deposit->setText(digits.match(run.deposit).hasMatch() ? run.deposit : kDefaultDeposit);
     m_name->setText(run.name);
     m_comment->setText(run.comment);
 }

@@ -6,6 +6,7 @@
 #include "core/project/ProjectSelection.h"
 #include "ui/app/BusyCursor.h"
 #include "ui/app/Dialogs.h"
+#include "ui/app/MainForm.h"
 #include "ui/project/ProjectCommands.h"
 
 #include <QFileInfo>
@@ -127,6 +128,11 @@ void TMDIChildProjects::FormChangeLanguage() {
     const QString prompt = MessageText("msgnewprojectname");
     if (m_name->text() == m_prompt) m_name->setText(prompt);
     m_prompt = prompt;
+    if (m_list->count() == 1 && !m_list->isEnabled()) m_list->item(0)->setText(noProjectsText());
+}
+
+QString TMDIChildProjects::noProjectsText() {
+    return MessageText("msgforuser") + app().CurrentUser + MessageText("msgnoavailableprojects");
 }
 
 void TMDIChildProjects::FormActivate() {
@@ -144,8 +150,7 @@ void TMDIChildProjects::fillList() {
     m_list->clear();
     const QStringList files = ListProjectFiles(s.UserDir);
     if (files.isEmpty()) {
-        auto* line = new QListWidgetItem(MessageText("msgforuser") + s.CurrentUser +
-                                         MessageText("msgnoavailableprojects"));
+        auto* line = new QListWidgetItem(noProjectsText());
         line->setFlags(Qt::NoItemFlags);
         m_list->addItem(line);
         m_list->setEnabled(false);
@@ -186,9 +191,7 @@ void TMDIChildProjects::Button1Click() {
     BusyCursorScope busy;
     AppState& s = app();
     if (m_list->count() == 0 || !(m_list->item(0)->flags() & Qt::ItemIsEnabled)) {
-        dialogs().message(this, MessageText("headerapp"),
-                          MessageText("msgforuser") + s.CurrentUser + MessageText("msgnoavailableprojects"),
-                          Dialogs::Icon::Information);
+        dialogs().message(this, MessageText("headerapp"), noProjectsText(), Dialogs::Icon::Information);
         return;
     }
     int row = 0;
@@ -212,9 +215,22 @@ void TMDIChildProjects::Button2Click() {
         return;
     }
     AppState& s = app();
+    // A name the file system refuses would become a current project without a file.
+    if (!projectNameFits(s.UserDir, name)) {
+        dialogs().message(this, MessageText("headerapp"), MessageText("msgprojectnametoolong"),
+                          Dialogs::Icon::Warning);
+        return;
+    }
+    const QString previousName = s.Project, previousFile = s.ProjectFile;
     s.setProject(name, s.projectFileFor(name));
-    StoreCurrentProject();
     OpenCurrentProject(this);
+    if (!QFileInfo(s.ProjectFile).isFile()) {
+        // Not created (the database said why): the project that was current stays current.
+        s.setProject(previousName, previousFile);
+        if (TMainForm* main = TMainForm::instance()) main->updateCaption();
+        return;
+    }
+    StoreCurrentProject();
     close();
 }
 

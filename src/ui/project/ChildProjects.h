@@ -46,6 +46,7 @@ protected:
     void FormActivate() override;
 
 private:
+    static QString noProjectsText();
     void fillList();
     void itemChanged(QListWidgetItem* item);
     void makeCurrent(int row);

@@ -12,7 +12,11 @@
 #include "ui/project/ChildProjects.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <climits>
+#include <unistd.h>
 
 namespace qvx {
 
@@ -73,6 +77,14 @@ bool OpenProjectFromPath(TMainForm* mainForm, const QString& picked) {
     WriteIniString(s.SettingsFile, main, QStringLiteral("ProjectFile"), QString());
     if (mainForm) mainForm->updateCaption();
     return true;
+}
+
+bool projectNameFits(const QString& userDir, const QString& name) {
+    const QByteArray dir = QFile::encodeName(userDir);
+    long nameMax = ::pathconf(QFileInfo::exists(userDir) ? dir.constData() : "/", _PC_NAME_MAX);
+    if (nameMax <= 0) nameMax = NAME_MAX;
+    const QByteArray file = QFile::encodeName(name + QStringLiteral(".prj"));
+    return file.size() <= nameMax && dir.size() + file.size() + 1 < PATH_MAX;
 }
 
 } // namespace qvx

@@ -17,5 +17,8 @@ void OpenProjectFile(TMainForm* mainForm);
 // The same for a file already chosen (a project file given on the command line); false when it
 // was not opened (not a project, the user kept the file it would replace, a copy failed).
 bool OpenProjectFromPath(TMainForm* mainForm, const QString& file);
+// Whether the file system takes a project of this name in `userDir`: its folder and its
+// database file (a name past the file system's name length is refused there).
+bool projectNameFits(const QString& userDir, const QString& name);
 
 } // namespace qvx

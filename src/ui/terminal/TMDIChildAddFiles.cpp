@@ -8,9 +8,11 @@
 #include "ui/app/BusyCursor.h"
 #include "ui/app/Dialogs.h"
 #include "ui/terminal/AddFilesTexts.h"
+#include "ui/terminal/PathLines.h"
 
 #include <QComboBox>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -86,6 +88,10 @@ TMDIChildAddFiles::TMDIChildAddFiles(QWidget* parent)
     sideLayout->addWidget(m_askedFile);
     sideLayout->addWidget(m_panelList, 1);
     sideLayout->addWidget(m_panelAdd);
+    // The target folders show whole.
+    m_panelList->setMinimumWidth(m_panelList->sizeHintForColumn(0) + 2 * m_panelList->frameWidth() + 24);
+    m_askedFile->setWordWrap(true);
+    resize(900, 520);
     outer->addWidget(m_sidePanel);
     m_sidePanel->hide();
 
@@ -154,7 +160,7 @@ void TMDIChildAddFiles::listLastDir() {
     m_filling = true;
     m_list->clear();
     for (const FoundFile& file : files)
-        addCheckLine(m_list, file.Path + file.Name, false);
+        addPathLine(m_list, file.Path + file.Name, false);
     m_filling = false;
 }
 
@@ -229,7 +235,12 @@ void TMDIChildAddFiles::panelLineChecked(QListWidgetItem* item) {
 std::optional<int> TMDIChildAddFiles::SelectFolder(const QString& fileName) {
     BusyCursorOff();
     m_mainPanel->setEnabled(false);
-    m_askedFile->setText(fileName);
+    // The name and the folder it comes from.
+    const auto source = std::find_if(m_sources.begin(), m_sources.end(), [&](const QString& path) {
+        return QFileInfo(path).fileName() == fileName;
+    });
+    m_askedFile->setText(source != m_sources.end() ? nameFirst(*source) : fileName);
+    m_askedFile->setToolTip(source != m_sources.end() ? *source : fileName);
     m_sidePanel->show();
     const int stored = std::clamp(ReadIniInteger(app().ProjectFile, kAddFiles, kSelectedFolderIndex, 0), 0,
                                   int(targetFolderLines().size()) - 1);
@@ -263,7 +274,8 @@ void TMDIChildAddFiles::Button2Click() {
     m_settings->setEnabled(false);
     QStringList sources;
     for (int i = 0; i < m_list->count(); ++i)
-        if (m_list->item(i)->checkState() == Qt::Checked) sources.append(m_list->item(i)->text());
+        if (m_list->item(i)->checkState() == Qt::Checked) sources.append(pathOf(m_list->item(i)));
+    m_sources = sources;
     AddFilesToProject(sources, ProjectPaths::current(),
                       [this](const QString& name) { return SelectFolder(name); });
     BusyCursorOff();

@@ -66,6 +66,7 @@ private:
 
     bool m_settingsMode = false;
     bool m_filling = false;
+    QStringList m_sources;            // the files being added, for the target-folder question
     QEventLoop* m_waitLoop = nullptr; // set while the target-folder question waits
     bool m_waitCancelled = false;
 };

@@ -10,6 +10,7 @@
 #include "ui/app/Dialogs.h"
 #include "ui/app/ExternalLinks.h"
 #include "ui/terminal/CopyFilesTexts.h"
+#include "ui/terminal/PathLines.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -40,11 +41,9 @@ QListWidgetItem* addHeaderLine(QListWidget* list, const QString& text, const QCo
     return item;
 }
 
-QListWidgetItem* addCheckLine(QListWidget* list, const QString& text, bool checked) {
-    auto* item = new QListWidgetItem(text, list);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+QListWidgetItem* addCheckLine(QListWidget* list, const QString& path, bool checked) {
+    QListWidgetItem* item = addPathLine(list, path, checked);
     item->setForeground(Qt::black);
-    item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
     return item;
 }
 
@@ -98,6 +97,9 @@ TMDIChildCopyFiles::TMDIChildCopyFiles(QWidget* parent)
     grid->addWidget(m_buttons[2], 3, 0, 1, 2);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
+    // The category box is as wide as its longest text in the language shown.
+    m_categories->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    resize(980, 560);
 
     connect(m_buttons[1], &QPushButton::clicked, this, &TMDIChildCopyFiles::Button1Click);
     connect(m_buttons[2], &QPushButton::clicked, this, &TMDIChildCopyFiles::Button2Click);
@@ -125,7 +127,10 @@ LangTable TMDIChildCopyFiles::langTable() const {
 void TMDIChildCopyFiles::FormChangeLanguage() {
     const LangPack pack = LangPack::current();
     const LangTable t = copyFilesTexts();
-    setWindowTitle(pack.text(t, "CopyFiles.Caption"));
+    // The hint stays in the caption whenever the texts are applied (the main window applies them
+    // again after the first activation).
+    setWindowTitle(pack.text(t, "CopyFiles.Caption") + QLatin1Char(' ') +
+                   MessageText("msgselectfoldersforcopy"));
     m_label1->setText(pack.text(t, "CopyFiles.Label1"));
     m_buttons[1]->setText(pack.text(t, "CopyFiles.Button1"));
     m_buttons[9]->setText(pack.text(t, "CopyFiles.Button9"));
@@ -142,6 +147,7 @@ void TMDIChildCopyFiles::FormChangeLanguage() {
             pack.text(t, QStringLiteral("CopyFiles.ComboBox2.Item[%1]").arg(i).toUtf8().constData()));
     const int stored = ReadIniInteger(app().ProjectFile, kSetFiles, kSetSelect, 0);
     m_categories->setCurrentIndex(std::clamp(stored, 0, ProjectFileCategoryCount - 1));
+    m_categories->setMinimumWidth(m_categories->sizeHint().width());
     m_filling = false;
 }
 
@@ -162,7 +168,6 @@ void TMDIChildCopyFiles::FormActivate() {
     m_lists.setOneList(std::move(folders));
     Redraw();
 
-    setWindowTitle(windowTitle() + QLatin1Char(' ') + MessageText("msgselectfoldersforcopy"));
     m_panel->show();
 }
 
@@ -280,13 +285,13 @@ void TMDIChildCopyFiles::Button4Click() {
 
 void TMDIChildCopyFiles::folderChecked(QListWidgetItem* item) {
     if (m_filling || !(item->flags() & Qt::ItemIsUserCheckable)) return;
-    m_lists.setMark(item->text(), item->checkState() == Qt::Checked);
+    m_lists.setMark(pathOf(item), item->checkState() == Qt::Checked);
 }
 
 void TMDIChildCopyFiles::fileChecked(QListWidgetItem* item) {
     if (m_filling || !(item->flags() & Qt::ItemIsUserCheckable)) return;
     const bool checked = item->checkState() == Qt::Checked && (item->flags() & Qt::ItemIsEnabled);
-    WriteIniBool(app().ProjectFile, kSetFiles, item->text(), checked);
+    WriteIniBool(app().ProjectFile, kSetFiles, pathOf(item), checked);
 }
 
 void TMDIChildCopyFiles::setAllFileChecks(bool checked) {
@@ -297,7 +302,7 @@ void TMDIChildCopyFiles::setAllFileChecks(bool checked) {
         if (!(item->flags() & Qt::ItemIsUserCheckable)) continue;
         if ((item->checkState() == Qt::Checked) == checked) continue;
         item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-        batch.write(kSetFiles, item->text(), boolToSettingText(checked));
+        batch.write(kSetFiles, pathOf(item), boolToSettingText(checked));
     }
     m_filling = false;
     batch.commit();
