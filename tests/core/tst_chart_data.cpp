@@ -239,9 +239,9 @@ private slots:
         QTest::newRow("scatter, unknown column") << ChartKind::Scatter << "Nope"
                                                  << "Profit"
                                                  << "";
-        QTest::newRow("map, one cell") << ChartKind::Map << "One"
-                                       << "One"
-                                       << "";
+        QTest::newRow("map, text column") << ChartKind::Map << "Name"
+                                          << "Var_B"
+                                          << "";
         QTest::newRow("map, all filtered out") << ChartKind::Map << "Var_A"
                                                << "Var_B"
                                                << "=99";

@@ -10,6 +10,7 @@
 #include "core/reports/TradeStore.h"
 #include "core/table/RecordSet.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtTest>
 
@@ -53,6 +54,11 @@ double figureOf(const QString& column, qint64 id) {
     auto st = db.prepare(QStringLiteral("select \"%1\" from datarep where id=?").arg(column));
     st.bindInt64(1, id);
     return st.step() && !st.isNull(0) ? st.real(0) : std::nan("");
+}
+
+QString iniString(const QString& kind) {
+    return ReadIniString(app().SettingsFile, QLatin1String(kTradeTypeSection), kind,
+                         QStringLiteral("<none>"));
 }
 
 int tradeRows(const QString& where = QString()) {
@@ -210,15 +216,29 @@ private slots:
         }
     }
 
-    // The user's own words for a kind come from the settings rows.
+    // The rows are seeded with the settings database; a user's own words for a kind join the
+    // seeded ones and survive seeding again; a database seeded before the table gets its rows.
     void typeWordsFromSettings() {
+        QCOMPARE(iniString(QStringLiteral("close at stop")), seededTradeTypeWords(TradeKind::CloseAtStop));
+        QCOMPARE(seededTradeTypeWords(TradeKind::TakeProfit), QStringLiteral("t/p"));
         WriteIniString(app().SettingsFile, QLatin1String(kTradeTypeSection), QStringLiteral("buy"),
-                       QStringLiteral("buy|Kauf"));
+                       QStringLiteral("Kauf"));
+        SeedTradeTypeWords();
+        QCOMPARE(iniString(QStringLiteral("buy")), QStringLiteral("Kauf|buy"));
         const TradeTypeWords words = TradeTypeWords::fromSettings(app().SettingsFile);
         QCOMPARE(words.kindOf(QStringLiteral(" KAUF ")), TradeKind::Buy);
         QCOMPARE(words.kindOf(QStringLiteral("close  at   stop")), TradeKind::CloseAtStop);
         QCOMPARE(words.kindOf(QStringLiteral("sell")), TradeKind::Sell);
         QCOMPARE(words.kindOf(QStringLiteral("achat")), TradeKind::Unknown);
+
+        {
+            SqliteDb db(app().SettingsFile);
+            db.exec(QStringLiteral("delete from ini where Section='TradeType'"));
+        }
+        UpgradeTradeTypeWords();
+        QCOMPARE(iniString(QStringLiteral("swap open")), QStringLiteral("swap open"));
+        UpgradeTradeTypeWords(); // rows present: nothing written
+        QCOMPARE(iniString(QStringLiteral("buy")), QStringLiteral("buy"));
     }
 
     // Each figure against a count made by hand on en_b1441_EURUSD_D1_string-inputs.htm (49 trades,
@@ -285,6 +305,32 @@ private slots:
         QCOMPARE(tradeRows(), 356);
     }
 
+    // A trade row that cannot be stored takes its record with it: no record without all its trades,
+    // the page copy removed, the failure named; the next page is stored whole.
+    void failedTradeRowStoresNoRecord() {
+        QVX_REQUIRE_SHARED_FIXTURES();
+        {
+            SqliteDb db(app().ProjectFile);
+            ensureTradeSchema(db);
+            db.exec(QStringLiteral("CREATE TRIGGER refuse_row BEFORE INSERT ON trades WHEN new.Seq = 50 "
+                                   "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
+        }
+        test::DbErrorRecorder errors;
+        ReportImporter importer(ProjectPaths::current(), app().SettingsFile);
+        const ReportImportResult result = importer.importFiles(
+            {test::sharedFixture("reports-en/en_b1441_EURUSD_D1_string-inputs.htm"),
+             test::sharedFixture("reports-other/fr_b1090_JCSPatterns_H1_bool-bare-LF.htm")});
+        QCOMPARE(result.files[0].status, ReportFileStatus::Failed);
+        QVERIFY2(result.files[0].detail.contains(QLatin1String("disk I/O error")),
+                 qPrintable(result.files[0].detail));
+        QCOMPARE(result.imported(), 1); // the second page has 28 rows
+        QCOMPARE(test::column(QStringLiteral("select Name from datarep")), QStringList{"JCSPatterns"});
+        QCOMPARE(tradeRows(), 28);
+        QCOMPARE(QDir(app().projectFolder() + QStringLiteral("/Reports")).entryList({"*DQN*"}),
+                 QStringList());
+        QVERIFY(!errors.errors.isEmpty());
+    }
+
     // A project whose records came before the trades table: filled once from the stored pages
     // (the blob, or the copy in the folder for pages over the blob size), then never again.
     void olderProjectFilledOnce() {
@@ -297,7 +343,8 @@ private slots:
         QCOMPARE(result.imported(), 3);
         {
             SqliteDb db(app().ProjectFile);
-            db.exec(QStringLiteral("DROP TABLE trades; UPDATE datarep SET RecoveryFactor=NULL"));
+            db.exec(QStringLiteral("DROP TABLE trades"));
+            db.exec(QStringLiteral("UPDATE datarep SET RecoveryFactor=NULL"));
         }
         QVERIFY(!tradesFilled(app().ProjectFile));
         QList<int> percents;

@@ -1,6 +1,7 @@
 // The optimization window driven headless through the main window's command: opening and its
 // view rule, texts, the known symbols, the import panel (fields kept per project, the date rule),
-// pasted passes imported with progress and Cancel, bad text, and the double click on either
+// pasted passes imported with progress and Cancel, bad text, saved optimization report pages
+// opened or dropped, and the double click on either
 // browser grid grouping the other window (opening one when none is open).
 
 #include "TestSupport.h"
@@ -21,13 +22,18 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QUrl>
 #include <QtTest>
 
 using namespace qvx;
@@ -435,6 +441,62 @@ private slots:
         QCOMPARE(from->date(), QDate(2023, 5, 5));
         to->setDate(QDate(2023, 9, 9)); // a later last date leaves the first alone
         QCOMPARE(from->date(), QDate(2023, 5, 5));
+    }
+
+    // "Open report..." on the import panel takes the terminal's saved pages (several at once): the
+    // passes in the grid, the panel showing the last page's run; a folder dropped on the window is
+    // imported too, and a page that is not one of these is named in the summary.
+    void openReportAndDroppedFolder() {
+        QVX_REQUIRE_SHARED_FIXTURES();
+        TMDIChildOptimization* w = open();
+        click(w, "Button7");
+        auto* openReport = child<QPushButton>(w, "Button28");
+        QCOMPARE(openReport->text(), QStringLiteral("Open report..."));
+        m_dialogs->pathLists.push_back(
+            {test::sharedFixture("optimization/en_b1340_reverse-4w_D1_optimization.htm"),
+             test::localFixture("optimization/ru_owl_h1_optimization.htm")});
+        const int messages = m_dialogs->count("message"); // the empty table's notice
+        click(w, "Button28");
+        QCOMPARE(m_dialogs->count("openFiles"), 1);
+        QVERIFY2(m_dialogs->count("message") == messages, qPrintable(lastMessage()));
+        QCOMPARE(w->grid()->rowCountInView(), 95);
+        QVERIFY(w->grid()->fieldExists("Var_window_open"));
+        QVERIFY(!child<QWidget>(w, "GridPanel6")->isVisible());
+        QVERIFY(child<QWidget>(w, "Button8")->isEnabled());
+        click(w, "Button7");
+        QCOMPARE(child<QComboBox>(w, "ComboBox5")->currentText(), QStringLiteral("EURUSD"));
+        QCOMPARE(child<QComboBox>(w, "ComboBox2")->currentText(), QStringLiteral("H1"));
+        QCOMPARE(child<QComboBox>(w, "ComboBox3")->currentText(), QStringLiteral("Open prices only"));
+        QCOMPARE(child<QDateEdit>(w, "DateTimePicker1")->date(), QDate(2023, 6, 19));
+        QCOMPARE(child<QLineEdit>(w, "Edit3")->text(), QStringLiteral("Сова_v2"));
+        QCOMPARE(child<QLineEdit>(w, "Edit2")->text(), QStringLiteral("5000"));
+        click(w, "Button12");
+
+        const QString folder = m_home->path() + QStringLiteral("/pages");
+        QVERIFY(QDir().mkpath(folder));
+        QFile page(folder + QStringLiteral("/grid.htm"));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        QFile fixture(test::localFixture("optimization/ru_owl_h1_optimization.htm"));
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        page.write(fixture.readAll().replace("EURUSD", "AUDUSD"));
+        page.close();
+        QFile other(folder + QStringLiteral("/notes.htm"));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("<html><body>notes</body></html>");
+        other.close();
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(folder)});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &drop);
+        QCOMPARE(w->grid()->rowCountInView(), 98);
+        QCOMPARE(m_dialogs->count("message"), messages + 1);
+        QVERIFY2(lastMessage().contains("Optimization pages: 1, passes stored: 3"),
+                 qPrintable(lastMessage()));
+        QVERIFY2(lastMessage().contains("notes.htm: not an optimization report page"),
+                 qPrintable(lastMessage()));
     }
 
     void doubleClickOnAPassGroupsTheReportsWindow() {

@@ -135,6 +135,7 @@ StartupResult RunStartup(const StartupOptions& options) {
     // Keyword rows of a database seeded before further terminal languages were known get their
     // labels appended once.
     UpgradeReportKeywords();
+    UpgradeTradeTypeWords();
 
     WriteIniString(s.SettingsFile, main, QStringLiteral("CurrentUser"), s.CurrentUser);
     WriteIniString(s.SettingsFile, main, QStringLiteral("UserDir"), s.UserDir);

@@ -145,8 +145,8 @@ void buildMap(const RecordSet& rs, const std::vector<int>& rows, int cx, int cy,
         ++filled;
     }
     m.figureRange = ef.range();
-    // One cell alone is a single distinct value: nothing to compare it with.
-    d.empty = filled == 0 || (m.x.count() <= 1 && m.y.count() <= 1);
+    // A single cell is still drawn: it is what a click on a cell filters the grid down to.
+    d.empty = filled == 0;
 }
 
 void buildHistogram(const RecordSet& rs, const std::vector<int>& rows, int cx, int bins, ChartData& d) {

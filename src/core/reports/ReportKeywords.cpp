@@ -524,22 +524,26 @@ QString mergeReportAlternatives(const QString& existing, const QString& seeded) 
     return alternatives.join(QLatin1Char('|'));
 }
 
-void SeedReportKeywords() {
-    const QString file = app().SettingsFile;
-    const QString section = QLatin1String(kReportFieldSection);
+void writeSeededAlternatives(SettingsBatch& batch, const QString& file, const QString& section,
+                             const QList<QPair<QString, QString>>& rows) {
     QHash<QString, QString> existing;
     for (const auto& row : ReadSection(file, QStringLiteral("ini"), section))
         existing.insert(row.first, row.second);
+    for (const auto& [key, value] : rows) {
+        const auto it = existing.constFind(key);
+        batch.write(section, key, it == existing.cend() ? value : mergeReportAlternatives(*it, value));
+    }
+}
 
+void SeedReportKeywords() {
+    const QString file = app().SettingsFile;
     SettingsBatch batch(file, QStringLiteral("ini"));
     batch.write(QLatin1String(kReportKeywordSection), QLatin1String(kReportKeywordKey),
                 QLatin1String(kReportKeywordDefault));
-    for (const ReportKeyword& row : seededReportFields()) {
-        const QString field = QString::fromUtf8(row.field);
-        const QString pattern = QString::fromUtf8(row.pattern);
-        const auto it = existing.constFind(field);
-        batch.write(section, field, it == existing.cend() ? pattern : mergeReportAlternatives(*it, pattern));
-    }
+    QList<QPair<QString, QString>> rows;
+    for (const ReportKeyword& row : seededReportFields())
+        rows.append({QString::fromUtf8(row.field), QString::fromUtf8(row.pattern)});
+    writeSeededAlternatives(batch, file, QLatin1String(kReportFieldSection), rows);
     batch.write(QStringLiteral("Main"), kLanguagesMarkKey, QString::number(kSeededLanguagesMark));
     batch.commit();
 }

@@ -2,12 +2,16 @@
 // The report keyword table: which label patterns find each field of a Strategy Tester page.
 // Stored as `ini` rows of the settings database so the user can edit and extend it.
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
 #include <span>
 
 namespace qvx {
+
+class SettingsBatch;
 
 struct ReportKeyword {
     const char* field;   // Subsection: the field name, also the column of datarep
@@ -34,6 +38,11 @@ inline constexpr const char* kReportFieldSection = "STRField";
 // `existing` with each alternative of `seeded` it lacks appended in the seeded order; what is
 // already there keeps its text and its order.
 QString mergeReportAlternatives(const QString& existing, const QString& seeded);
+
+// Queues the seeded (key, value) rows of `section` in `batch`: a missing row gets its value, a
+// stored one only the alternatives it lacks (shared by the keyword and trade-type tables).
+void writeSeededAlternatives(SettingsBatch& batch, const QString& file, const QString& section,
+                             const QList<QPair<QString, QString>>& rows);
 
 // Writes the keyword row, then the 43 field rows in order: a missing row gets the seeded value, an
 // existing one only the seeded alternatives it lacks (rows keep their id and with it the parse

@@ -2,6 +2,9 @@
 
 #include "core/app/AppState.h"
 #include "core/app/SettingsStore.h"
+#include "core/reports/ReportKeywords.h"
+
+#include <array>
 
 #include <QStringList>
 
@@ -9,27 +12,72 @@ namespace qvx {
 
 namespace {
 
-// Every real page seen, from english, russian, french, spanish and turkish terminals, writes these
-// english words whatever the language of its labels (russian builds 402, 1090 and 1403 among them),
-// so every row starts with them. A terminal that translates them gets its words appended to the
-// rows as further alternatives; no translation is guessed here.
-const TradeTypeRow kRows[] = {
-    {TradeKind::Buy, "buy", "buy"},
-    {TradeKind::Sell, "sell", "sell"},
-    {TradeKind::BuyLimit, "buy limit", "buy limit"},
-    {TradeKind::SellLimit, "sell limit", "sell limit"},
-    {TradeKind::BuyStop, "buy stop", "buy stop"},
-    {TradeKind::SellStop, "sell stop", "sell stop"},
-    {TradeKind::Modify, "modify", "modify"},
-    {TradeKind::Close, "close", "close"},
-    {TradeKind::CloseAtStop, "close at stop", "close at stop"},
-    {TradeKind::TakeProfit, "t/p", "t/p"},
-    {TradeKind::StopLoss, "s/l", "s/l"},
-    {TradeKind::Delete, "delete", "delete"},
-    {TradeKind::Expiration, "expiration", "expiration"},
-    {TradeKind::SwapOpen, "swap open", "swap open"},
-    {TradeKind::SwapClose, "swap close", "swap close"},
+// The kinds in order, with the word each is stored under.
+const struct {
+    TradeKind kind;
+    const char* key;
+} kRows[] = {
+    {TradeKind::Buy, "buy"},
+    {TradeKind::Sell, "sell"},
+    {TradeKind::BuyLimit, "buy limit"},
+    {TradeKind::SellLimit, "sell limit"},
+    {TradeKind::BuyStop, "buy stop"},
+    {TradeKind::SellStop, "sell stop"},
+    {TradeKind::Modify, "modify"},
+    {TradeKind::Close, "close"},
+    {TradeKind::CloseAtStop, "close at stop"},
+    {TradeKind::TakeProfit, "t/p"},
+    {TradeKind::StopLoss, "s/l"},
+    {TradeKind::Delete, "delete"},
+    {TradeKind::Expiration, "expiration"},
+    {TradeKind::SwapOpen, "swap open"},
+    {TradeKind::SwapClose, "swap close"},
 };
+constexpr std::size_t kKinds = std::size(kRows);
+
+// The type words of each terminal language, english and russian first, in the order of kRows.
+// Real pages of the english, russian (builds 402, 1090, 1403), french, spanish and turkish
+// terminals all write the english words whatever the language of their labels; for german,
+// italian, portuguese, polish, chinese and japanese no page was at hand and no translated word is
+// known, so they stay without words of their own (nullptr): the english words, which every
+// terminal seen writes, serve them, and a page that shows other words gets them added to the
+// stored rows.
+struct LanguageWords {
+    const char* language;
+    std::array<const char*, kKinds> words;
+};
+constexpr std::array<const char*, kKinds> kEnglishWords = {
+    "buy",           "sell", "buy limit", "sell limit", "buy stop",   "sell stop", "modify",    "close",
+    "close at stop", "t/p",  "s/l",       "delete",     "expiration", "swap open", "swap close"};
+const LanguageWords kLanguages[] = {
+    {"english", kEnglishWords},
+    {"russian", kEnglishWords},
+    {"french", kEnglishWords},
+    {"spanish", kEnglishWords},
+    {"turkish", kEnglishWords},
+    {"german", {}},
+    {"italian", {}},
+    {"portuguese", {}},
+    {"polish", {}},
+    {"chinese (simplified)", {}},
+    {"japanese", {}},
+};
+
+// The seeded value of each kind: the words of every language, each once, english first.
+const std::array<QString, kKinds>& seededWords() {
+    static const std::array<QString, kKinds> values = [] {
+        std::array<QString, kKinds> out;
+        for (std::size_t k = 0; k < kKinds; ++k) {
+            QStringList words;
+            for (const LanguageWords& l : kLanguages)
+                if (l.words[k] && !words.contains(QString::fromUtf8(l.words[k])))
+                    words.append(QString::fromUtf8(l.words[k]));
+            out[k] = words.join(QLatin1Char('|'));
+        }
+        return out;
+    }();
+    return values;
+}
 
 QString normalizedWord(const QString& word) {
     return word.simplified().toLower();
@@ -37,23 +85,32 @@ QString normalizedWord(const QString& word) {
 
 } // namespace
 
-std::span<const TradeTypeRow> seededTradeTypes() {
-    return kRows;
+QString seededTradeTypeWords(TradeKind kind) {
+    for (std::size_t k = 0; k < kKinds; ++k)
+        if (kRows[k].kind == kind) return seededWords()[k];
+    return QString();
 }
 
 void SeedTradeTypeWords() {
+    QList<QPair<QString, QString>> rows;
+    for (std::size_t k = 0; k < kKinds; ++k)
+        rows.append({QString::fromUtf8(kRows[k].key), seededWords()[k]});
     SettingsBatch batch(app().SettingsFile, QStringLiteral("ini"));
-    for (const TradeTypeRow& row : kRows)
-        batch.write(QLatin1String(kTradeTypeSection), QString::fromUtf8(row.key),
-                    QString::fromUtf8(row.words));
+    writeSeededAlternatives(batch, app().SettingsFile, QLatin1String(kTradeTypeSection), rows);
     batch.commit();
+}
+
+void UpgradeTradeTypeWords() {
+    // A settings database seeded before the table existed gets its rows once.
+    if (ReadSection(app().SettingsFile, QStringLiteral("ini"), QLatin1String(kTradeTypeSection)).isEmpty())
+        SeedTradeTypeWords();
 }
 
 QString tradeKindWord(TradeKind kind) {
     // Made once: a list of thousands of rows shares these strings.
     static const QList<QString> words = [] {
         QList<QString> list(int(std::size(kRows)) + 1);
-        for (const TradeTypeRow& row : kRows)
+        for (const auto& row : kRows)
             list[int(row.kind)] = QString::fromUtf8(row.key);
         return list;
     }();
@@ -65,8 +122,8 @@ bool opensPosition(TradeKind kind) {
 }
 
 TradeTypeWords::TradeTypeWords() {
-    for (const TradeTypeRow& row : kRows)
-        add(row.kind, QString::fromUtf8(row.words));
+    for (std::size_t k = 0; k < kKinds; ++k)
+        add(kRows[k].kind, seededWords()[k]);
 }
 
 TradeTypeWords TradeTypeWords::fromSettings(const QString& settingsFile) {
@@ -75,7 +132,7 @@ TradeTypeWords TradeTypeWords::fromSettings(const QString& settingsFile) {
     TradeTypeWords words;
     // Stored rows add to the seeded words: a row the user emptied cannot make a known word unknown.
     for (const auto& row : rows)
-        for (const TradeTypeRow& seeded : kRows)
+        for (const auto& seeded : kRows)
             if (row.first.compare(QLatin1String(seeded.key), Qt::CaseInsensitive) == 0)
                 words.add(seeded.kind, row.second);
     return words;

@@ -7,8 +7,6 @@
 #include <QHash>
 #include <QString>
 
-#include <span>
-
 namespace qvx {
 
 enum class TradeKind : int {
@@ -30,21 +28,17 @@ enum class TradeKind : int {
     SwapClose,
 };
 
-struct TradeTypeRow {
-    TradeKind kind;
-    const char* key;   // Subsection of the stored row, also the word stored in the trades table
-    const char* words; // Value: the alternatives, english first
-};
-
-// The seeded rows in kind order.
-std::span<const TradeTypeRow> seededTradeTypes();
+// The seeded value of a kind's row: the words of every terminal language, english first.
+QString seededTradeTypeWords(TradeKind kind);
 
 inline constexpr const char* kTradeTypeSection = "TradeType";
 
-// Writes the seeded rows (insert or update; rows the user added stay untouched).
+// Writes the seeded rows; words the user added to a row stay in it.
 void SeedTradeTypeWords();
+// Seeds the rows of a settings database that has none (seeded before the table existed).
+void UpgradeTradeTypeWords();
 
-// The stored word of a kind ("buy limit"); empty for Unknown.
+// The stored word of a kind ("buy limit"), also the Subsection of its row; empty for Unknown.
 QString tradeKindWord(TradeKind kind);
 // A market position opened by this row (buy, sell, or the reopening after a swap).
 bool opensPosition(TradeKind kind);

@@ -278,9 +278,17 @@ void drawHighlights(QPainter& p, const ChartFrame& frame, const ChartData& d, co
     switch (d.request.kind) {
     case ChartKind::Scatter: {
         const ScatterData& s = d.scatter;
-        p.setPen(QPen(kMarked, 1.5));
-        for (int i : h.markedPoints)
-            p.drawRect(QRectF(frame.x.toPixel(s.x[i]) - 4, frame.y.toPixel(s.y[i]) - 4, 8, 8));
+        // Two one-pixel squares rather than a wide pen: the fast path, for many thousands of marks.
+        p.setPen(QPen(kMarked, 1));
+        std::vector<QRect> rings;
+        rings.reserve(h.markedPoints.size() * 2);
+        for (int i : h.markedPoints) {
+            const QPoint c(int(std::lround(frame.x.toPixel(s.x[i]))),
+                           int(std::lround(frame.y.toPixel(s.y[i]))));
+            rings.emplace_back(c.x() - 4, c.y() - 4, 8, 8);
+            rings.emplace_back(c.x() - 5, c.y() - 5, 10, 10);
+        }
+        p.drawRects(rings.data(), int(rings.size()));
         if (h.currentPoint >= 0) {
             p.setRenderHint(QPainter::Antialiasing);
             const QPointF c(frame.x.toPixel(s.x[h.currentPoint]), frame.y.toPixel(s.y[h.currentPoint]));

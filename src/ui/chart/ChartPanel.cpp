@@ -73,20 +73,29 @@ QImage ChartCanvas::picture(QSize size) const {
     return chartImage(size.isEmpty() ? this->size() : size, *m_data, m_texts, m_highlight);
 }
 
+void ChartCanvas::ensureDrawn() const {
+    if (!m_data || width() <= 0 || height() <= 0 || (!m_stale && m_image.size() == size())) return;
+    // Drawn at the logical size: labels and dots keep their size on any screen.
+    m_image = QImage(size(), QImage::Format_RGB32);
+    m_frame = drawChart(m_image, *m_data, m_texts);
+    m_stale = false;
+}
+
+const ChartFrame& ChartCanvas::frame() const {
+    ensureDrawn();
+    return m_frame;
+}
+
 void ChartCanvas::paintEvent(QPaintEvent*) {
-    if (!m_data || width() <= 0 || height() <= 0) return;
-    if (m_stale || m_image.size() != size()) {
-        // Drawn at the logical size: labels and dots keep their size on any screen.
-        m_image = QImage(size(), QImage::Format_RGB32);
-        m_frame = drawChart(m_image, *m_data, m_texts);
-        m_stale = false;
-    }
+    ensureDrawn();
+    if (m_image.isNull() || !m_data) return;
     QPainter p(this);
     p.drawImage(0, 0, m_image);
     drawHighlights(p, m_frame, *m_data, m_highlight);
 }
 
 void ChartCanvas::mousePressEvent(QMouseEvent* event) {
+    ensureDrawn();
     if (event->button() != Qt::LeftButton || !m_data || !m_frame.valid) return;
     const QPointF at = event->position();
     if (m_data->request.kind == ChartKind::Scatter) {
@@ -99,6 +108,7 @@ void ChartCanvas::mousePressEvent(QMouseEvent* event) {
 }
 
 void ChartCanvas::mouseMoveEvent(QMouseEvent* event) {
+    ensureDrawn();
     if (!m_data || !m_frame.valid || m_data->request.kind != ChartKind::Map) return;
     int cx = -1, cy = -1;
     if (!mapCellAt(m_data->map, m_frame.x, m_frame.y, event->position().x(), event->position().y(), &cx, &cy))
@@ -307,10 +317,8 @@ void ChartPanel::rebuild() {
     m_dirty = false;
     m_canvas->setChart(&m_data, m_texts);
     refreshHighlight();
-    m_canvas->setToolTip(m_data.empty                   ? QString()
-                         : m_kind == ChartKind::Scatter ? key("ChartPointHint")
-                         : m_kind == ChartKind::Map     ? key("ChartCellHint")
-                                                        : QString());
+    // The map's cells have their own tips, which end with the map's hint.
+    m_canvas->setToolTip(!m_data.empty && m_kind == ChartKind::Scatter ? key("ChartPointHint") : QString());
 }
 
 void ChartPanel::refreshHighlight() {
@@ -397,7 +405,7 @@ void ChartPanel::onCellHovered(int cx, int cy, const QPoint& globalPos) {
         tip += QLatin1Char('\n') + m_data.request.value + QLatin1Char(' ') + m_texts.mean +
                QStringLiteral(": ") + QString::number(c.figure(CellAggregate::Mean), 'g', 10);
     }
-    tip += QLatin1Char('\n') + key("ChartRows").arg(c.count);
+    tip += QLatin1Char('\n') + key("ChartRows").arg(c.count) + QLatin1Char('\n') + key("ChartCellHint");
     QToolTip::showText(globalPos, tip, m_canvas);
 }
 

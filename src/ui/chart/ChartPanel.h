@@ -30,7 +30,8 @@ public:
     explicit ChartCanvas(QWidget* parent = nullptr);
     void setChart(const ChartData* data, const ChartTexts& texts); // redraws everything
     void setHighlight(ChartHighlight highlight);                   // redraws the highlights only
-    const ChartFrame& frame() const { return m_frame; }
+    // Where the chart is drawn at the canvas's size (drawn first when stale).
+    const ChartFrame& frame() const;
     // The picture as shown, at `size` (the canvas's own size when empty).
     QImage picture(QSize size = {}) const;
     QSize sizeHint() const override { return {400, 250}; }
@@ -50,9 +51,11 @@ private:
     const ChartData* m_data = nullptr;
     ChartTexts m_texts;
     ChartHighlight m_highlight;
-    QImage m_image; // the chart without highlights, redrawn when stale or resized
-    ChartFrame m_frame;
-    bool m_stale = true;
+    void ensureDrawn() const;
+    // The chart without highlights, redrawn when stale or resized.
+    mutable QImage m_image;
+    mutable ChartFrame m_frame;
+    mutable bool m_stale = true;
 };
 
 class ChartPanel : public QWidget {

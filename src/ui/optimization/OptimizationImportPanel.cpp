@@ -93,6 +93,10 @@ OptimizationImportPanel::OptimizationImportPanel(QWidget* parent)
     grid->addWidget(m_paste, r++, 0, 1, 2);
     grid->setRowStretch(r - 1, 1);
 
+    auto* openReport = new QPushButton;
+    openReport->setObjectName(QStringLiteral("Button28"));
+    grid->addWidget(openReport, r++, 0, 1, 2);
+
     auto* import = new QPushButton;
     import->setObjectName(QStringLiteral("Button6"));
     auto* cancel = new QPushButton;
@@ -102,6 +106,7 @@ OptimizationImportPanel::OptimizationImportPanel(QWidget* parent)
 
     connect(import, &QPushButton::clicked, this, &OptimizationImportPanel::importClicked);
     connect(cancel, &QPushButton::clicked, this, &OptimizationImportPanel::cancelClicked);
+    connect(openReport, &QPushButton::clicked, this, &OptimizationImportPanel::openReportClicked);
     connect(m_symbol, &SymbolBox::exited, this, &OptimizationImportPanel::ComboBox5Exit);
     connect(m_from, &QDateEdit::dateChanged, this, &OptimizationImportPanel::DateTimePicker1Change);
     connect(m_to, &QDateEdit::dateChanged, this, &OptimizationImportPanel::DateTimePicker2Change);

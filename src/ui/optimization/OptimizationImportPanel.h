@@ -1,6 +1,7 @@
 #pragma once
 // The import panel of the optimization window: the run's symbol, period, dates, model, deposit,
-// name and comment, the area the passes are pasted into, Import and Cancel. The fields are kept in
+// name and comment, the area the passes are pasted into, Import and Cancel, and "Open report..."
+// for the terminal's saved optimization report pages. The fields are kept in
 // the project; the symbol list is the project's known symbols.
 
 #include "core/optimization/OptimizationImport.h"
@@ -48,6 +49,7 @@ public:
 signals:
     void importClicked();
     void cancelClicked();
+    void openReportClicked(); // "Open report...": import saved optimization report pages
 
 private:
     SymbolBox* m_symbol = nullptr;

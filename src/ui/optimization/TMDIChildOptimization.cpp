@@ -4,13 +4,18 @@
 #include "core/app/MainTexts.h"
 #include "core/app/SettingsStore.h"
 #include "core/optimization/OptimizationImport.h"
+#include "core/optimization/OptimizationPageImport.h"
 #include "ui/app/BusyCursor.h"
 #include "ui/app/Dialogs.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/optimization/OptimizationImportPanel.h"
 #include "ui/optimization/OptimizationTexts.h"
+#include "ui/reports/DroppedPages.h"
 
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 
 namespace qvx {
 
@@ -36,6 +41,9 @@ TMDIChildOptimization::TMDIChildOptimization(QWidget* parent)
     addLeftPanel(m_panel);
     connect(m_panel, &OptimizationImportPanel::importClicked, this, &TMDIChildOptimization::Button6Click);
     connect(m_panel, &OptimizationImportPanel::cancelClicked, this, &TMDIChildOptimization::Button12Click);
+    connect(m_panel, &OptimizationImportPanel::openReportClicked, this,
+            &TMDIChildOptimization::openReportPages);
+    setAcceptDrops(true);
 }
 
 WindowKind TMDIChildOptimization::windowKind() {
@@ -58,7 +66,9 @@ void TMDIChildOptimization::seedSymbols() {
     SettingsBatch batch(file, QStringLiteral("ini"));
     for (const char* symbol : {"AUDUSD", "EURUSD", "GBPUSD", "USDCAD", "USDCHF", "USDJPY"})
         batch.write(kSymbols, QLatin1String(symbol), QLatin1String(symbol));
-    batch.write(QStringLiteral("Optimization"), QStringLiteral("Symbol"), QStringLiteral("EURUSD"));
+    // A run imported before the window first opened (a page from the command line) keeps its symbol.
+    if (ReadIniString(file, QStringLiteral("Optimization"), QStringLiteral("Symbol")).isEmpty())
+        batch.write(QStringLiteral("Optimization"), QStringLiteral("Symbol"), QStringLiteral("EURUSD"));
     batch.commit(); // a failure was reported; the list then stays empty
 }
 
@@ -79,12 +89,83 @@ void TMDIChildOptimization::Button7Click() {
 }
 
 void TMDIChildOptimization::Button12Click() {
+    closeImportPanel();
+}
+
+void TMDIChildOptimization::closeImportPanel() {
     m_panel->hide();
     readViewFlags();
     ShowWindows();
     ShowDetails();
     GP1Enabled();
     m_panel->clearPaste();
+}
+
+void TMDIChildOptimization::openReportPages() {
+    if (isImporting()) return;
+    const QString folderKey = QStringLiteral("LastDir");
+    const QString folder = ReadIniString(app().ProjectFile, QStringLiteral("Folders"), folderKey);
+    const QStringList files =
+        dialogs().openFiles(this, QString(), folder, QStringLiteral("HTML Files (*.htm *.html)"));
+    if (files.isEmpty()) return;
+    const QString chosenFolder = QFileInfo(files.first()).absolutePath() + QLatin1Char('/');
+    WriteIniString(app().ProjectFile, QStringLiteral("Folders"), folderKey, chosenFolder);
+    importReportPages(files);
+}
+
+void TMDIChildOptimization::importReportPages(const QStringList& paths) {
+    if (isImporting() || paths.isEmpty()) return;
+    if (m_panel->isVisible()) closeImportPanel();
+    BusyCursorScope busy;
+    clearCancel();
+    setImporting(true);
+    setProgressText(QStringLiteral("0 %"));
+    progressPanel()->show();
+    const ProjectPaths project = ProjectPaths::current();
+    OptimizationImportCallbacks callbacks;
+    int shown = -1;
+    callbacks.progress = [this, &shown](int percent) {
+        if (percent == shown) return;
+        shown = percent;
+        setProgressText(QString::number(percent) + QStringLiteral(" %"));
+        progressPanel()->repaint();
+    };
+    callbacks.cancelled = [this] {
+        QCoreApplication::processEvents();
+        return cancelRequested();
+    };
+    OptimizationPageImporter importer(project, app().SettingsFile);
+    const OptimizationPagesResult result = importer.importPages(paths, callbacks);
+    // The panel shows the run of the last page read, as the next paste starts from it.
+    m_panel->setRun(OptimizationRunInfo::load(project));
+    SelectData();
+    ShowWindows();
+    ShowDetails();
+    SetFilter();
+    goLastRecord();
+    progressPanel()->hide();
+    setImporting(false);
+    if (result.anyFailed() || result.count(OptimizationPageStatus::NotPage) > 0 || result.pages.isEmpty()) {
+        BusyCursorOff();
+        dialogs().message(this, MessageText("headerapp"), result.summary(), Dialogs::Icon::Warning);
+    }
+}
+
+void TMDIChildOptimization::dragEnterEvent(QDragEnterEvent* event) {
+    if (!isImporting() && !droppedPagePaths(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TMDIChildOptimization::dropEvent(QDropEvent* event) {
+    const QStringList paths = droppedPagePaths(event->mimeData());
+    if (paths.isEmpty() || isImporting()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    importReportPages(paths);
 }
 
 void TMDIChildOptimization::Button6Click() {

@@ -1,6 +1,7 @@
 #pragma once
 // "Optimization Reports": the browser window over the project's optimization passes, with the
-// import of passes pasted from the terminal (the import panel on the left, opened by Add).
+// import of passes pasted from the terminal (the import panel on the left, opened by Add) and of
+// the terminal's saved optimization report pages ("Open report..." on that panel, or a drop).
 
 #include "ui/app/WindowRegistry.h"
 #include "ui/reports/BrowserWindow.h"
@@ -17,15 +18,21 @@ public:
 
     LangTable langTable() const override;
     OptimizationImportPanel* importPanel() const { return m_panel; }
+    // Imports optimization report pages (files, or folders of them) into the project.
+    void importReportPages(const QStringList& paths);
 
 protected:
     void FormActivate() override;
     void addCommand() override { Button7Click(); }
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
-    void Button7Click();  // Add: opens the import panel
-    void Button6Click();  // Import
-    void Button12Click(); // Cancel on the import panel
+    void Button7Click();    // Add: opens the import panel
+    void Button6Click();    // Import
+    void Button12Click();   // Cancel on the import panel
+    void openReportPages(); // "Open report..." on the import panel
+    void closeImportPanel();
     void GetData();
     // Every command of the window off while the import panel is open, and on again.
     void GP1Disabled() { setCommandsEnabled(false); }

@@ -1,10 +1,10 @@
 #include "ui/reports/BalanceCurveView.h"
 
-#include <QDateTime>
+#include "core/chart/ChartAxis.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTimeZone>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -15,71 +15,13 @@ namespace qvx {
 namespace {
 
 constexpr int kLeft = 72, kRight = 12, kTop = 8, kBottom = 22;
-constexpr double kDay = 86400.0;
 
 QRect plotRectIn(const QRect& area) {
     return area.adjusted(kLeft, kTop, -kRight, -kBottom);
 }
 
-// A step of 1, 2 or 5 times a power of ten giving about `count` ticks over `range`.
-double niceStep(double range, int count) {
-    if (!(range > 0) || count < 1) return 1;
-    const double raw = range / count;
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double m : {1.0, 2.0, 5.0, 10.0})
-        if (raw <= m * power) return m * power;
-    return 10 * power;
-}
-
-QDateTime timeOf(double x) {
-    return QDateTime::fromSecsSinceEpoch(qint64(std::floor(x)), QTimeZone::utc());
-}
-
-struct TimeTicks {
-    std::vector<double> at;
-    QString format;
-};
-
-// Ticks on whole minutes, hours, days, months or years, at most `count` of them.
-TimeTicks timeTicks(double x0, double x1, int count) {
-    TimeTicks ticks;
-    const double span = x1 - x0;
-    if (!(span > 0) || count < 1) return ticks;
-    static const double fixed[] = {60,       300,       900,  1800,     3600,     3 * 3600,
-                                   6 * 3600, 12 * 3600, kDay, 2 * kDay, 7 * kDay, 14 * kDay};
-    for (double step : fixed) {
-        if (span / step > count) continue;
-        ticks.format = step < kDay ? QStringLiteral("MM-dd HH:mm") : QStringLiteral("yyyy-MM-dd");
-        // Weeks start on the day the days start: the first tick is the first whole step.
-        for (double t = std::ceil(x0 / step) * step; t <= x1; t += step)
-            ticks.at.push_back(t);
-        return ticks;
-    }
-    for (int months : {1, 3, 6, 12, 24, 60, 120, 600}) {
-        if (span / (months * 30.4 * kDay) > count) continue;
-        ticks.format = months < 12 ? QStringLiteral("yyyy-MM") : QStringLiteral("yyyy");
-        const QDate first = timeOf(x0).date();
-        int index = first.year() * 12 + first.month() - 1;
-        index = (index + months - 1) / months * months; // the first whole step at or after x0
-        for (;; index += months) {
-            const double t =
-                double(QDateTime(QDate(index / 12, index % 12 + 1, 1), QTime(0, 0), QTimeZone::utc())
-                           .toSecsSinceEpoch());
-            if (t > x1) break;
-            if (t >= x0) ticks.at.push_back(t);
-        }
-        return ticks;
-    }
-    return ticks;
-}
-
-QString valueText(double v, double step, const QString& unit) {
-    const int decimals = step >= 1 ? 0 : std::min(6, int(std::ceil(-std::log10(step))));
-    return QString::number(v, 'f', decimals) + unit;
-}
-
 // The visible part of a curve reduced to at most four points per pixel column.
-QPolygonF visiblePolyline(const std::vector<QPointF>& points, double x0, double x1, const QRectF& r) {
+QPolygonF visiblePolyline(const std::vector<QPointF>& points, double x0, double x1, const AxisMap& xMap) {
     QPolygonF line;
     if (points.empty()) return line;
     auto lower = std::lower_bound(points.begin(), points.end(), x0,
@@ -88,7 +30,6 @@ QPolygonF visiblePolyline(const std::vector<QPointF>& points, double x0, double 
                                   [](double x, const QPointF& p) { return x < p.x(); });
     if (lower != points.begin()) --lower; // the segments entering and leaving the view
     if (upper != points.end()) ++upper;
-    const double sx = r.width() / (x1 - x0);
     int column = INT_MIN;
     QPointF first, low, high, last;
     auto flush = [&] {
@@ -104,7 +45,7 @@ QPolygonF visiblePolyline(const std::vector<QPointF>& points, double x0, double 
         if (last != line.back()) line.append(last);
     };
     for (auto it = lower; it != upper; ++it) {
-        const QPointF p(r.left() + (it->x() - x0) * sx, it->y());
+        const QPointF p(xMap.toPixel(it->x()), it->y());
         const int c = int(std::floor(p.x()));
         if (c != column) {
             flush();
@@ -146,8 +87,8 @@ void paintCurvePlot(QPainter& painter, const QRect& area, const CurvePlot& plot,
         x1 = fx1;
     }
     if (!(x0 < x1)) { // one point in time: a day around it
-        x0 -= kDay / 2;
-        x1 += kDay / 2;
+        x0 -= 43200;
+        x1 += 43200;
     }
 
     // The value range of what is in view, the deposit line included.
@@ -159,38 +100,28 @@ void paintCurvePlot(QPainter& painter, const QRect& area, const CurvePlot& plot,
                 y0 = std::min(y0, p.y());
                 y1 = std::max(y1, p.y());
             }
-    if (!std::isfinite(y0)) y0 = y1 = 0;
-    if (y1 - y0 < 1e-9) {
-        y0 -= 1;
-        y1 += 1;
-    }
-    const double pad = (y1 - y0) * 0.05;
-    y0 -= pad;
-    y1 += pad;
-    const double sy = r.height() / (y1 - y0);
-    auto py = [&](double y) { return r.bottom() - (y - y0) * sy; };
-    auto px = [&](double x) { return r.left() + (x - x0) * r.width() / (x1 - x0); };
+    const ValueRange range = axisRange(y0, y1);
+    const double pad = (range.hi - range.lo) * 0.05;
+    const AxisMap yMap{range.lo - pad, range.hi + pad, double(r.bottom()), double(r.top())};
+    const AxisMap xMap{x0, x1, double(r.left()), double(r.right())};
+    auto py = [&](double y) { return yMap.toPixel(y); };
 
     const QFontMetrics fm = painter.fontMetrics();
-    // Value axis.
-    const double ystep = niceStep(y1 - y0, std::max(2, r.height() / 40));
-    for (double v = std::ceil(y0 / ystep) * ystep; v <= y1; v += ystep) {
-        const double y = py(v);
+    for (const AxisTick& tick : numberTicks(yMap.v0, yMap.v1, std::max(2, r.height() / 40)).ticks) {
+        const double y = py(tick.value);
         painter.setPen(QColor(232, 232, 232));
         painter.drawLine(QPointF(r.left() + 1, y), QPointF(r.right() - 1, y));
         painter.setPen(Qt::black);
         painter.drawText(QRectF(area.left(), y - fm.height() / 2.0, kLeft - 4, fm.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, valueText(v, ystep, plot.unit));
+                         Qt::AlignRight | Qt::AlignVCenter, tick.label + plot.unit);
     }
-    // Time axis.
-    const TimeTicks ticks = timeTicks(x0, x1, std::max(1, r.width() / 90));
-    for (double t : ticks.at) {
-        const double x = px(t);
+    for (const AxisTick& tick : timeTicks(x0, x1, std::max(1, r.width() / 90)).ticks) {
+        const double x = xMap.toPixel(tick.value);
         painter.setPen(QColor(232, 232, 232));
         painter.drawLine(QPointF(x, r.top() + 1), QPointF(x, r.bottom() - 1));
         painter.setPen(Qt::black);
         painter.drawText(QRectF(x - 50, r.bottom() + 3, 100, fm.height()), Qt::AlignHCenter | Qt::AlignTop,
-                         timeOf(t).toString(ticks.format));
+                         tick.label);
     }
 
     painter.save();
@@ -200,12 +131,15 @@ void paintCurvePlot(QPainter& painter, const QRect& area, const CurvePlot& plot,
         painter.setPen(dashed);
         painter.drawLine(QPointF(r.left(), py(plot.baseline)), QPointF(r.right(), py(plot.baseline)));
     }
-    painter.setRenderHint(QPainter::Antialiasing);
     for (const CurveSeries& s : plot.series) {
-        QPolygonF line = visiblePolyline(s.points, x0, x1, QRectF(r));
+        QPolygonF line = visiblePolyline(s.points, x0, x1, xMap);
         for (QPointF& p : line)
             p.setY(py(p.y()));
-        painter.setPen(QPen(s.color, 1.5));
+        // A cosmetic pen without antialiasing takes the raster engine's line path; an antialiased
+        // wide pen is stroked as an outline, fifty times slower on a long curve.
+        QPen pen(s.color, 2);
+        pen.setCosmetic(true);
+        painter.setPen(pen);
         painter.drawPolyline(line);
     }
     painter.restore();
@@ -272,18 +206,15 @@ void BalanceCurveView::wheelEvent(QWheelEvent* event) {
     if (!(m_x0 < m_x1) || r.width() <= 0) return;
     const double steps = event->angleDelta().y() / 120.0;
     if (steps == 0) return;
-    const double factor = std::pow(0.8, steps); // wheel forward: closer
-    const double at = m_x0 + (event->position().x() - r.left()) / r.width() * (m_x1 - m_x0);
-    double x0 = at - (at - m_x0) * factor, x1 = at + (m_x1 - at) * factor;
+    // Wheel forward: closer, around the time under the pointer.
+    const AxisMap map = AxisMap{m_x0, m_x1, double(r.left()), double(r.right())}.zoomed(
+        event->position().x(), std::pow(1.25, steps));
     double f0, f1;
     fullRange(f0, f1);
-    if (x1 - x0 < 3600) return; // an hour is as close as it goes
-    if (x1 - x0 >= f1 - f0) {
-        x0 = f0;
-        x1 = f1;
-    }
-    m_x0 = x0;
-    m_x1 = x1;
+    if (map.v1 - map.v0 < 3600) return; // an hour is as close as it goes
+    const bool all = map.v1 - map.v0 >= f1 - f0;
+    m_x0 = all ? f0 : std::max(f0, map.v0);
+    m_x1 = all ? f1 : std::min(f1, map.v1);
     update();
     event->accept();
 }
@@ -300,12 +231,13 @@ void BalanceCurveView::mousePressEvent(QMouseEvent* event) {
 void BalanceCurveView::mouseMoveEvent(QMouseEvent* event) {
     const QRect r = plotArea();
     if (!m_dragging || r.width() <= 0) return;
-    const double shift = (event->position().x() - m_dragX) / r.width() * (m_dragStart1 - m_dragStart0);
+    const AxisMap map = AxisMap{m_dragStart0, m_dragStart1, double(r.left()), double(r.right())}.panned(
+        event->position().x() - m_dragX);
     double f0, f1;
     fullRange(f0, f1);
     const double span = m_dragStart1 - m_dragStart0;
     // Panning stops at the ends of the curves.
-    m_x0 = std::clamp(m_dragStart0 - shift, f0, std::max(f0, f1 - span));
+    m_x0 = std::clamp(map.v0, f0, std::max(f0, f1 - span));
     m_x1 = m_x0 + span;
     update();
 }

@@ -10,6 +10,7 @@
 #include "ui/app/Dialogs.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/reports/ChartView.h"
+#include "ui/reports/DroppedPages.h"
 #include "ui/reports/ReportsTexts.h"
 #include "ui/reports/TradeDetailsPanel.h"
 
@@ -27,23 +28,6 @@
 namespace qvx {
 
 namespace {
-
-bool isReportName(const QString& path) {
-    return QFileInfo(path).fileName().contains(QLatin1String(".htm"));
-}
-
-// The local files and folders of a drop that the import can take.
-QStringList droppedPaths(const QMimeData* mime) {
-    QStringList paths;
-    if (!mime || !mime->hasUrls()) return paths;
-    for (const QUrl& url : mime->urls()) {
-        if (!url.isLocalFile()) continue;
-        const QString path = url.toLocalFile();
-        const QFileInfo info(path);
-        if (info.isDir() || (info.isFile() && isReportName(path))) paths.append(info.absoluteFilePath());
-    }
-    return paths;
-}
 
 // The layout below `layout` that holds `w` directly.
 QBoxLayout* layoutHolding(QLayout* layout, QWidget* w) {
@@ -327,14 +311,14 @@ void TMDIChildReports::endImport() {
 }
 
 void TMDIChildReports::dragEnterEvent(QDragEnterEvent* event) {
-    if (!isImporting() && !droppedPaths(event->mimeData()).isEmpty())
+    if (!isImporting() && !droppedPagePaths(event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
 }
 
 void TMDIChildReports::dropEvent(QDropEvent* event) {
-    const QStringList paths = droppedPaths(event->mimeData());
+    const QStringList paths = droppedPagePaths(event->mimeData());
     if (paths.isEmpty() || isImporting()) {
         event->ignore();
         return;

@@ -1,0 +1,312 @@
+// The chart panel of the browser windows, driven through real input: the Chart button, the
+// choices in its combo boxes, a click on a point or a map cell, typing in a filter cell, marking,
+// the empty state, saving the picture, the stored choices and both languages; the drawing checked
+// on the canvas grabbed to an image.
+
+#include "TestSupport.h"
+
+#include "core/app/AppState.h"
+#include "core/app/MainTexts.h"
+#include "core/app/SettingsStore.h"
+#include "core/optimization/OptimizationImport.h"
+#include "ui/app/MainForm.h"
+#include "ui/chart/ChartPanel.h"
+#include "ui/grid/DataGrid.h"
+#include "ui/grid/GridHeader.h"
+#include "ui/optimization/TMDIChildOptimization.h"
+#include "ui/reports/TMDIChildReports.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolTip>
+#include <QtTest>
+
+using namespace qvx;
+
+namespace {
+
+using test::child;
+using test::column;
+using test::iniValue;
+
+// Passes on a 6 x 4 grid of two inputs; the profit grows with both, so the best pass is (6, 40).
+void addGridPasses() {
+    QStringList lines;
+    int n = 0;
+    for (int a = 1; a <= 6; ++a)
+        for (int b = 10; b <= 40; b += 10)
+            lines << QStringList{QString::number(++n),
+                                 QString::number(a * 10 + b),
+                                 "10",
+                                 "1.5",
+                                 "2.5",
+                                 "30",
+                                 "3%",
+                                 QStringLiteral("a=%1").arg(a),
+                                 QStringLiteral("b=%1").arg(b)}
+                         .join(QLatin1Char('\t'));
+    OptimizationRunInfo run;
+    run.name = QStringLiteral("EA");
+    GetData(ProjectPaths::current(), run, lines.join(QLatin1Char('\n')), 0);
+}
+
+int countColour(const QImage& image, const QColor& colour, int tolerance = 24) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                    std::abs(c.blue() - colour.blue()) <=
+                tolerance)
+                ++n;
+        }
+    return n;
+}
+
+const QColor kCurrentRing(220, 30, 30);
+const QColor kMarkedRing(240, 130, 0);
+
+} // namespace
+
+class ChartPanelTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::TempHome> m_home;
+    std::unique_ptr<test::ScriptedDialogs> m_dialogs;
+    std::unique_ptr<TMainForm> m_form;
+
+    template <typename W> W* open(const char* action) {
+        m_form->findChild<QAction*>(QLatin1String(action))->trigger();
+        W* found = nullptr;
+        for (MdiChild* c : m_form->childWindows())
+            if (auto* w = qobject_cast<W*>(c)) found = w;
+        return found;
+    }
+    TMDIChildOptimization* openOptimization() {
+        auto* w = open<TMDIChildOptimization>("ReportsOptimization");
+        if (QWidget* frame = w->parentWidget()) frame->showMaximized();
+        return w;
+    }
+    // Shows the panel with the Chart button and chooses the kind and columns through the boxes.
+    ChartPanel* showChart(BrowserWindow* w, int kind, const QString& x, const QString& y = {},
+                          const QString& value = {}) {
+        auto* toggle = child<QPushButton>(w, "ChartButton");
+        if (!toggle->isChecked()) QTest::mouseClick(toggle, Qt::LeftButton);
+        ChartPanel* panel = w->chartPanel();
+        panel->rebuildNow();
+        child<QComboBox>(w, "ChartKindBox")->setCurrentIndex(kind);
+        auto choose = [&](const char* box, const QString& text) {
+            if (text.isEmpty()) return;
+            auto* b = child<QComboBox>(w, box);
+            const int i = b->findText(text);
+            if (i < 0) qFatal("no %s in %s", qPrintable(text), box);
+            b->setCurrentIndex(i);
+        };
+        choose("ChartXBox", x);
+        choose("ChartYBox", y);
+        choose("ChartValueBox", value);
+        panel->rebuildNow();
+        return panel;
+    }
+    QPoint pixelOf(ChartPanel* panel, double x, double y) {
+        const ChartFrame& f = panel->canvas()->frame();
+        return QPoint(int(std::lround(f.x.toPixel(x))), int(std::lround(f.y.toPixel(y))));
+    }
+    QImage grab(ChartPanel* panel) {
+        panel->canvas()->repaint();
+        return panel->canvas()->grab().toImage();
+    }
+    // Types into the grid's filter cell of `field` and presses Enter, as a user does.
+    void typeFilter(DataGrid* grid, const QString& field, const QString& text) {
+        QLineEdit* cell = grid->header()->filterCell(grid->records().columnIndex(field));
+        QVERIFY(cell);
+        cell->setFocus();
+        cell->selectAll();
+        QTest::keyClick(cell, Qt::Key_Delete);
+        QTest::keyClicks(cell, text);
+        QTest::keyClick(cell, Qt::Key_Return);
+    }
+
+private slots:
+    void init() {
+        m_home = std::make_unique<test::TempHome>();
+        QVERIFY2(m_home->start(), qPrintable(m_home->lastError));
+        test::createProject(QStringLiteral("P"));
+        app().Lang = QStringLiteral("english");
+        LoadMessageTexts(app().Lang);
+        addGridPasses();
+        m_dialogs = std::make_unique<test::ScriptedDialogs>();
+        m_form = std::make_unique<TMainForm>();
+        m_form->resize(1300, 1100);
+        m_form->show();
+    }
+
+    void cleanup() {
+        m_form->CloseAllChildren();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_form.reset();
+        m_dialogs.reset();
+    }
+
+    // The button shows and hides the panel; visibility and choices are stored in the project
+    // and come back with the next window.
+    void shownAndStored() {
+        TMDIChildOptimization* w = openOptimization();
+        QVERIFY(w);
+        auto* toggle = child<QPushButton>(w, "ChartButton");
+        QCOMPARE(toggle->text(), QStringLiteral("Chart"));
+        QVERIFY(!w->chartPanel()->isVisible());
+        // Each kind starts from its own choice: inputs on the map's axes, the profit as its value.
+        ChartPanel* panel = showChart(w, 1, QString());
+        QCOMPARE(panel->chart().request.x, QStringLiteral("Var_a"));
+        QCOMPARE(panel->chart().request.y, QStringLiteral("Var_b"));
+        QCOMPARE(panel->chart().request.value, QStringLiteral("TotalProfit"));
+        child<QComboBox>(w, "ChartKindBox")->setCurrentIndex(2);
+        panel->rebuildNow();
+        QCOMPARE(panel->chart().request.x, QStringLiteral("TotalProfit"));
+        panel = showChart(w, 1, "Var_b", "Var_a", "TotalProfit");
+        QVERIFY(panel->isVisible());
+        child<QComboBox>(w, "ChartAggregateBox")->setCurrentIndex(1);
+        QCOMPARE(iniValue("Optimization", "ChartWindow"), QStringLiteral("1"));
+        QCOMPARE(iniValue("Optimization", "ChartKind"), QStringLiteral("map"));
+        QCOMPARE(iniValue("Optimization", "ChartmapX"), QStringLiteral("Var_b"));
+        QCOMPARE(iniValue("Optimization", "ChartmapAggregate"), QStringLiteral("mean"));
+        // The map's boxes: inputs first; the bins box is the histogram's alone.
+        QCOMPARE(child<QComboBox>(w, "ChartXBox")->itemText(0), QStringLiteral("Var_a"));
+        QVERIFY(!child<QSpinBox>(w, "ChartBinsBox")->isVisible());
+        QVERIFY(child<QComboBox>(w, "ChartAggregateBox")->isVisible());
+
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TMDIChildOptimization* again = openOptimization();
+        QVERIFY(again->chartPanel()->isVisible());
+        again->chartPanel()->rebuildNow();
+        const ChartRequest& r = again->chartPanel()->chart().request;
+        QCOMPARE(r.kind, ChartKind::Map);
+        QCOMPARE(r.x, QStringLiteral("Var_b"));
+        QCOMPARE(r.y, QStringLiteral("Var_a"));
+        QCOMPARE(r.aggregate, CellAggregate::Mean);
+        QTest::mouseClick(child<QPushButton>(again, "ChartButton"), Qt::LeftButton);
+        QVERIFY(!again->chartPanel()->isVisible());
+        QCOMPARE(iniValue("Optimization", "ChartWindow"), QStringLiteral("0"));
+    }
+
+    // A click on a point makes its record current (the details follow) and rings it; marking
+    // redraws the highlights only.
+    void scatterClickAndMarks() {
+        TMDIChildOptimization* w = openOptimization();
+        ChartPanel* panel = showChart(w, 0, "Var_a", "TotalProfit");
+        DataGrid* grid = w->grid();
+        QCOMPARE(panel->chart().plotted, 24);
+        const int best = grid->records().rowOfId(24); // (6, 40): profit 100
+        QVERIFY(grid->currentRecord() != best);
+        QVERIFY(countColour(grab(panel), QColor(0x2a, 0x5f, 0xb0), 8) > 24 * 9); // the dots
+        QTest::mouseClick(panel->canvas(), Qt::LeftButton, {}, pixelOf(panel, 6, 100) + QPoint(2, -2));
+        QCOMPARE(grid->currentRecord(), best);
+        QVERIFY(w->findChild<QWidget*>("Memo1")->property("plainText").toString().contains("a=6"));
+        QVERIFY(countColour(grab(panel), kCurrentRing) > 20);
+        // A click beside every point changes nothing.
+        QTest::mouseClick(panel->canvas(), Qt::LeftButton, {}, pixelOf(panel, 3.5, 55));
+        QCOMPARE(grid->currentRecord(), best);
+
+        const double* pointsBefore = panel->chart().scatter.x.data();
+        QVERIFY(countColour(grab(panel), kMarkedRing) == 0);
+        QTest::mouseClick(child<QPushButton>(w, "Button10"), Qt::LeftButton); // mark all
+        QCoreApplication::processEvents();
+        QVERIFY(countColour(grab(panel), kMarkedRing) > 24 * 10);
+        QCOMPARE(panel->chart().scatter.x.data(), pointsBefore); // not rebuilt
+    }
+
+    // Typing a filter redraws with the rows left; a filter that leaves none shows the empty state,
+    // which cannot be saved.
+    void followsFilterAndEmptyState() {
+        TMDIChildOptimization* w = openOptimization();
+        ChartPanel* panel = showChart(w, 0, "Var_a", "TotalProfit");
+        typeFilter(w->grid(), "Var_b", ">=30");
+        QTRY_COMPARE(panel->chart().plotted, 12);
+        QCOMPARE(panel->chart().scatter.yRange.lo, 40.0);
+        w->grid()->searchBox()->setFocus();
+        QTest::keyClicks(w->grid()->searchBox(), "no such text");
+        QTest::keyClick(w->grid()->searchBox(), Qt::Key_Return);
+        QTRY_VERIFY(panel->chart().empty);
+        const QImage empty = grab(panel);
+        QVERIFY(countColour(empty, Qt::white, 0) > empty.width() * empty.height() * 9 / 10);
+        QTest::mouseClick(child<QPushButton>(w, "ChartSavePng"), Qt::LeftButton);
+        QCOMPARE(m_dialogs->calls.last().text, QStringLiteral("No numeric data to draw"));
+        QVERIFY(QDir(app().projectFolder() + "/Data").entryList({"*.png"}).isEmpty());
+    }
+
+    // A click on a map cell filters the grid to it through the filter cells; hovering names the
+    // cell's values.
+    void mapCellFiltersTheGrid() {
+        TMDIChildOptimization* w = openOptimization();
+        ChartPanel* panel = showChart(w, 1, "Var_a", "Var_b", "TotalProfit");
+        QCOMPARE(panel->chart().map.x.count(), 6);
+        QCOMPARE(panel->chart().map.y.count(), 4);
+        const QPoint cell = pixelOf(panel, 2.5, 1.5); // Var_a = 3, Var_b = 20
+        // The offscreen platform routes QTest::mouseMove by screen position, which an MDI child
+        // below the fold never gets; the canvas receives the same move event directly.
+        QMouseEvent move(QEvent::MouseMove, cell, panel->canvas()->mapToGlobal(cell), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(panel->canvas(), &move);
+        QTRY_VERIFY(QToolTip::text().contains(QStringLiteral("Var_a = 3")));
+        QVERIFY(QToolTip::text().contains(QStringLiteral("Rows: 1")));
+        QTest::mouseClick(panel->canvas(), Qt::LeftButton, {}, cell);
+        DataGrid* grid = w->grid();
+        QCOMPARE(grid->filterText("Var_a"), QStringLiteral("=3"));
+        QCOMPARE(grid->filterText("Var_b"), QStringLiteral("=20"));
+        QCOMPARE(grid->rowCountInView(), 1);
+        QCOMPARE(grid->header()->filterCell(grid->records().columnIndex("Var_a"))->text(),
+                 QStringLiteral("=3"));
+        QTRY_COMPARE(panel->chart().plotted, 1);
+        QVERIFY(!panel->chart().empty); // the cell alone is still drawn
+        // Clear Filter brings every row back, and the chart with them.
+        QTest::mouseClick(child<QPushButton>(w, "Button22"), Qt::LeftButton);
+        QTRY_COMPARE(panel->chart().plotted, 24);
+    }
+
+    // The histogram marks the current record's value; Save PNG writes the project's Data folder
+    // and records the file; Save PNG as... remembers its folder.
+    void histogramAndSaving() {
+        TMDIChildOptimization* w = openOptimization();
+        ChartPanel* panel = showChart(w, 2, "TotalProfit");
+        child<QSpinBox>(w, "ChartBinsBox")->setValue(8);
+        panel->rebuildNow();
+        QCOMPARE(int(panel->chart().histogram.counts.size()), 8);
+        w->grid()->setCurrentRecord(w->grid()->records().rowOfId(24));
+        QVERIFY(countColour(grab(panel), kCurrentRing) > 50); // the line at the current value
+
+        QTest::mouseClick(child<QPushButton>(w, "ChartSavePng"), Qt::LeftButton);
+        const QStringList saved = QDir(app().projectFolder() + "/Data").entryList({"OPR_Chart_*.png"});
+        QCOMPARE(saved.size(), 1);
+        QVERIFY(!QImage(app().projectFolder() + "/Data/" + saved[0]).isNull());
+        QVERIFY(column("select Name from files").contains(saved[0]));
+
+        QDir().mkpath(m_home->path() + "/out");
+        m_dialogs->paths.push_back(m_home->path() + "/out/picture");
+        QTest::mouseClick(child<QPushButton>(w, "ChartSavePngAs"), Qt::LeftButton);
+        QVERIFY(!QImage(m_home->path() + "/out/picture.png").isNull());
+        QCOMPARE(ReadIniString(app().SettingsFile, "Folders", "LastChart"), m_home->path() + "/out/");
+    }
+
+    // The reports window has the same panel; russian texts come from the pack.
+    void reportsWindowAndRussian() {
+        app().Lang = QStringLiteral("russian");
+        LoadMessageTexts(app().Lang);
+        auto* w = open<TMDIChildReports>("ReportsStrategyTester");
+        QVERIFY(w);
+        QCOMPARE(child<QPushButton>(w, "ChartButton")->text(), QStringLiteral("Диаграмма"));
+        ChartPanel* panel = showChart(w, 2, QString());
+        QCOMPARE(child<QComboBox>(w, "ChartKindBox")->itemText(1), QStringLiteral("Карта оптимизации"));
+        QVERIFY(panel->chart().empty);                                  // no reports: the empty state
+        QVERIFY(countColour(grab(panel), QColor(40, 40, 40), 60) > 20); // its text is drawn
+    }
+};
+
+QTEST_MAIN(ChartPanelTest)
+#include "tst_chart_panel.moc"
