@@ -2,7 +2,10 @@
 // duplicate, into a new project, and prints reports per second, peak memory, the I/O floor of the
 // same pages (read page and chart, write the page copy, store both as blobs, one transaction per
 // report, no parsing), the parse time per page, and whether the cost per report grows with the
-// table. Usage: bench_import [N]
+// table. Then the cost of new pages in a large project: 200 small generated pages of one expert
+// (same profit, other inputs, pages that spill past a database page) into an empty project, the
+// same expert's G other pages (default 10,000), and 200 new pages into that project.
+// Usage: bench_import [N] [G]
 
 #include "core/app/AppState.h"
 #include "core/app/DbErrors.h"
@@ -24,6 +27,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace qvx;
 
@@ -104,11 +111,134 @@ void storeWithoutParsing(SqliteDb& db, const QString& folder, const QString& pag
     tx.commit();
 }
 
+// The same I/O committed in batches of about a quarter second, as the import commits: copies
+// written without a sync of their own, one flush of the file system and one commit per batch.
+struct BatchedFloor {
+    SqliteDb& db;
+    QString folder;
+    std::optional<Transaction> tx;
+    QElapsedTimer age;
+
+    void store(const QString& page, int n) {
+        const QByteArray bytes = readAll(page);
+        const QString chartPath = chartPathFor(page);
+        const QByteArray chart = QFileInfo(chartPath).isFile() ? readAll(chartPath) : QByteArray();
+        const QString copy = folder + QStringLiteral("floor_%1.htm").arg(n);
+        QFile part(copy + QStringLiteral(".part"));
+        if (part.open(QIODevice::WriteOnly)) part.write(bytes);
+        part.close();
+        std::rename(QFile::encodeName(copy + QStringLiteral(".part")).constData(),
+                    QFile::encodeName(copy).constData());
+        if (!tx) {
+            tx.emplace(db);
+            age.start();
+        }
+        auto st = db.prepare(QStringLiteral("insert into datarep (Name, Screen, Report) values (?, ?, ?)"));
+        st.bindText(1, QString::number(n));
+        if (chart.isEmpty())
+            st.bindNull(2);
+        else
+            st.bindBlob(2, chart);
+        if (bytes.size() <= 1024 * 1024)
+            st.bindBlob(3, bytes);
+        else
+            st.bindNull(3);
+        st.run();
+        if (age.elapsed() >= 250) finish();
+    }
+    void finish() {
+        if (!tx) return;
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+        if (fd >= 0) {
+            ::syncfs(fd);
+            ::close(fd);
+        }
+        tx->commit();
+        tx.reset();
+    }
+};
+
+// A small page of one expert: the hand-made page with its own inputs and about 24 KB of trade
+// rows, so the stored page runs past a database page as real pages do.
+QByteArray smallPage(int seed) {
+    static const QByteArray base = [] {
+        QByteArray page = readAll(QStringLiteral(QUORVEX_TEST_FIXTURES "/reports/en_super_model.htm"));
+        QByteArray rows;
+        for (int i = 0; rows.size() < 24 * 1024; ++i)
+            rows += "<tr align=right><td>" + QByteArray::number(i) +
+                    "</td><td class=msdate>2013.01.02 10:00</td><td>buy</td><td>1</td><td class=mspt>0.10"
+                    "</td><td>1.30000</td></tr>\r\n";
+        page.replace("</body>", rows + "</body>");
+        return page;
+    }();
+    QByteArray page = base;
+    const qsizetype at = page.indexOf("Parameters</td><td colspan=4>") + 29;
+    const qsizetype end = page.indexOf("</td>", at);
+    page.replace(at, end - at,
+                 "Lots=0.1; TakeProfit=" + QByteArray::number(50 + seed % 100) + "; StopLoss=" +
+                     QByteArray::number(seed / 100) + "; Seed=" + QByteArray::number(seed) + "; ");
+    return page;
+}
+
+// Imports pages seeds [from, to) in runs of 200; returns the seconds taken.
+double importSmallPages(ReportImporter& importer, int from, int to, ReportImportResult& all) {
+    QTemporaryDir corpus;
+    double seconds = 0;
+    for (int start = from; start < to; start += 200) {
+        QStringList files;
+        for (int i = start; i < qMin(to, start + 200); ++i) {
+            const QString path = corpus.filePath(QStringLiteral("s%1.htm").arg(i));
+            writeAll(path, smallPage(i));
+            files.append(path);
+        }
+        QElapsedTimer t;
+        t.start();
+        const ReportImportResult r = importer.importFiles(files);
+        seconds += t.nsecsElapsed() / 1e9;
+        all.files += r.files;
+        for (const QString& f : files)
+            QFile::remove(f);
+    }
+    return seconds;
+}
+
+// New pages into an empty project and into one of `grown` reports of the same expert.
+void growthCase(int grown) {
+    const ProjectPaths empty = ProjectPaths::forName(app().UserDir, QStringLiteral("GrowthEmpty"));
+    const ProjectPaths big = ProjectPaths::forName(app().UserDir, QStringLiteral("GrowthBig"));
+    OpenProject(empty);
+    OpenProject(big);
+    const int fresh = 200;
+    ReportImportResult all;
+    ReportImporter intoEmpty(empty, app().SettingsFile);
+    const double emptyS = importSmallPages(intoEmpty, grown, grown + fresh, all);
+    ReportImporter intoBig(big, app().SettingsFile);
+    QElapsedTimer fill;
+    fill.start();
+    importSmallPages(intoBig, 0, grown, all);
+    const double fillS = fill.nsecsElapsed() / 1e9;
+    const double bigS = importSmallPages(intoBig, grown, grown + fresh, all);
+    // The same pages again: all duplicates, found through the index.
+    ReportImportResult again;
+    const double againS = importSmallPages(intoBig, grown, grown + fresh, again);
+    std::printf("\nNew pages into a large project (%d B pages of one expert, same profit):\n",
+                int(smallPage(0).size()));
+    std::printf("  %d reports stored in %.1f s (%.2f ms a report)\n", grown, fillS, fillS * 1000 / grown);
+    std::printf("  %d new pages into an empty project: %.2f s (%.2f ms a page)\n", fresh, emptyS,
+                emptyS * 1000 / fresh);
+    std::printf("  the same %d pages into the %d-report project: %.2f s (%.2f ms a page), ratio %.2f\n",
+                fresh, grown, bigS, bigS * 1000 / fresh, bigS / emptyS);
+    std::printf("  the same %d pages again (all duplicates): %.2f s, %d duplicates\n", fresh, againS,
+                again.duplicates());
+    std::printf("  imported %d, failed %d\n", all.imported(), all.failures());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     const int total = argc > 1 ? qMax(1, atoi(argv[1])) : 1000;
+    const int grown = argc > 2 ? qMax(0, atoi(argv[2])) : 10000;
     const QString fixtures = QStringLiteral(QUORVEX_SHARED_FIXTURES);
     QList<Source> sources;
     for (const QString sub : {QStringLiteral("reports-en"), QStringLiteral("reports-ru")}) {
@@ -129,8 +259,10 @@ int main(int argc, char** argv) {
     if (!RunStartup({home.path()}).ok) return 1;
     const ProjectPaths project = ProjectPaths::forName(app().UserDir, QStringLiteral("Bench"));
     const ProjectPaths floorProject = ProjectPaths::forName(app().UserDir, QStringLiteral("Floor"));
+    const ProjectPaths batchedProject = ProjectPaths::forName(app().UserDir, QStringLiteral("FloorBatched"));
     OpenProject(project);
     OpenProject(floorProject);
+    OpenProject(batchedProject);
     app().setProject(project.name, project.file);
 
     // Parse cost per page, pages as they are.
@@ -166,7 +298,9 @@ int main(int argc, char** argv) {
     SqliteDb floorDb(floorProject.file);
     const QString floorFolder = floorProject.folder + QStringLiteral("/Reports/");
     const int batch = 100;
-    qint64 importNs = 0, floorNs = 0, bytesIn = 0;
+    SqliteDb batchedDb(batchedProject.file);
+    BatchedFloor batched{batchedDb, batchedProject.folder + QStringLiteral("/Reports/"), {}, {}};
+    qint64 importNs = 0, floorNs = 0, batchedNs = 0, bytesIn = 0;
     QList<double> perBatchMs;
     ReportImportResult all;
     QTemporaryDir corpus;
@@ -189,13 +323,22 @@ int main(int argc, char** argv) {
                 storeWithoutParsing(floorDb, floorFolder, files[k], start + k);
             floorNs += t.nsecsElapsed();
         };
+        auto runBatched = [&] {
+            t.start();
+            for (int k = 0; k < files.size(); ++k)
+                batched.store(files[k], start + k);
+            batched.finish();
+            batchedNs += t.nsecsElapsed();
+        };
         if (floorFirst) runFloor();
+        if (floorFirst) runBatched();
         t.start();
         const ReportImportResult r = importer.importFiles(files);
         const qint64 ns = t.nsecsElapsed();
         importNs += ns;
         perBatchMs.append(ns / 1e6 / files.size());
         all.files += r.files;
+        if (!floorFirst) runBatched();
         if (!floorFirst) runFloor();
         for (const QString& f : files) {
             QFile::remove(f);
@@ -211,7 +354,12 @@ int main(int argc, char** argv) {
         "I/O floor: %8.2f s  %8.1f reports/s  (read page and chart, write the page copy, both blobs,\n"
         "                                 one transaction per report, no parsing)\n",
         floorS, total / floorS);
-    std::printf("Import / floor: %.2f\n", importS / floorS);
+    const double batchedS = batchedNs / 1e9;
+    std::printf("Batched floor: %8.2f s  %8.1f reports/s  (the same I/O, one flush and commit per batch of\n"
+                "                                 about 250 ms, as the import commits)\n",
+                batchedS, total / batchedS);
+    std::printf("Import / floor: %.2f   Import / batched floor: %.2f\n", importS / floorS,
+                importS / batchedS);
     const int tenth = qMax(1, int(perBatchMs.size()) / 10);
     double first = 0, last = 0;
     for (int k = 0; k < tenth; ++k) {
@@ -221,5 +369,6 @@ int main(int argc, char** argv) {
     std::printf("Per report: first %d batches %.2f ms, last %d batches %.2f ms (table of %d records)\n",
                 tenth, first / tenth, tenth, last / tenth, all.imported());
     std::printf("Peak memory (VmHWM): %.1f MB\n", peakMemoryKiB() / 1024.0);
+    if (grown > 0) growthCase(grown);
     return all.failures() == 0 ? 0 : 1;
 }

@@ -49,7 +49,9 @@ private slots:
         for (int i = 0; i < 100 && !locked; ++i) {
             try {
                 SqliteDb probe(m_projectFile);
-                probe.exec(QStringLiteral("PRAGMA busy_timeout=0; BEGIN IMMEDIATE; ROLLBACK;"));
+                probe.exec(QStringLiteral("PRAGMA busy_timeout=0"));
+                probe.exec(QStringLiteral("BEGIN IMMEDIATE"));
+                probe.exec(QStringLiteral("ROLLBACK"));
                 QThread::msleep(50);
             } catch (const SqlError&) {
                 locked = true;

@@ -173,6 +173,75 @@ private slots:
                  QStringLiteral("2"));
     }
 
+    // An input spelled in another letter case than its column is that column (SQLite names ignore
+    // case): its value is stored, nothing is reported, no pass loses an input.
+    void inputsInAnotherLetterCase() {
+        const ProjectPaths p = ProjectPaths::current();
+        const auto first = GetData(p, runInfo(),
+                                   row("1", "5", {"TakeProfit=10", "Lots=0.1"}) + "\n" +
+                                       row("2", "6", {"TakeProfit=20", "Lots=0.2"}),
+                                   0);
+        QCOMPARE(first.stored, 2);
+        test::DbErrorRecorder errors;
+        OptimizationRunInfo other = runInfo();
+        other.symbol = QStringLiteral("EURJPY");
+        const auto second = GetData(p, other,
+                                    row("1", "5", {"takeProfit=30", "LOTS=0.3", "New=1"}) + "\n" +
+                                        row("2", "6", {"TAKEPROFIT=40", "lots=0.4", "new=2"}),
+                                    2);
+        QCOMPARE(second.stored, 2);
+        QCOMPARE(second.errors, QStringList());
+        QCOMPARE(errors.errors, QStringList());
+        QCOMPARE(query(p.file, "select Var_TakeProfit, Var_Lots, Var_New from dataopt order by id"),
+                 (QList<QStringList>{{"10.0", "0.1", "NULL"},
+                                     {"20.0", "0.2", "NULL"},
+                                     {"30.0", "0.3", "1.0"},
+                                     {"40.0", "0.4", "2.0"}}));
+        QStringList names, types;
+        GetTableFields(p.file, QStringLiteral("dataopt"), names, types);
+        QCOMPARE(names.mid(fixedOptimizationColumns().size()),
+                 (QStringList{"Var_TakeProfit", "Var_Lots", "Var_New"}));
+    }
+
+    // A pass the database drops without an error (a trigger) is not counted as stored.
+    void passTheDatabaseIgnoresIsNotStored() {
+        const ProjectPaths p = ProjectPaths::current();
+        SqliteDb(p.file).exec("CREATE TRIGGER drop_some BEFORE INSERT ON dataopt WHEN NEW.Iteration = 2 "
+                              "BEGIN SELECT RAISE(IGNORE); END");
+        test::DbErrorRecorder errors;
+        const auto result = GetData(
+            p, runInfo(),
+            row("1", "5", {"a=1"}) + "\n" + row("2", "6", {"a=2"}) + "\n" + row("3", "7", {"a=3"}), 0);
+        QCOMPARE(result.stored, 2);
+        QCOMPARE(result.errors.size(), 1);
+        QVERIFY2(result.errors.first().contains("not stored"), qPrintable(result.errors.first()));
+        QCOMPARE(query(p.file, "select Iteration, Var_a from dataopt order by id"),
+                 (QList<QStringList>{{"1", "1.0"}, {"3", "3.0"}}));
+    }
+
+    // Past SQLite's column limit a pass is stored with the inputs that fit; the rest stay in
+    // Settings and are named once.
+    void columnLimit() {
+        const ProjectPaths p = ProjectPaths::current();
+        QStringList inputs;
+        for (int i = 0; i < 2000; ++i)
+            inputs.append(QStringLiteral("In%1=%1").arg(i));
+        const auto result =
+            GetData(p, runInfo(), row("1", "5", inputs) + "\n" + row("2", "6", inputs.mid(1)), 0);
+        QCOMPARE(result.stored, 2);
+        QCOMPARE(result.errors, QStringList());
+        const int fitted = 2000 - int(fixedOptimizationColumns().size());
+        QCOMPARE(result.withoutColumn.size(), 2000 - fitted);
+        QVERIFY(result.columnNote().contains(QStringLiteral("In%1").arg(fitted)));
+        QCOMPARE(query(p.file, QStringLiteral("select Var_In%1 from dataopt order by id").arg(fitted - 1)),
+                 (QList<QStringList>{{QStringLiteral("%1.0").arg(fitted - 1)},
+                                     {QStringLiteral("%1.0").arg(fitted - 1)}}));
+        QVERIFY(query(p.file, "select Settings from dataopt where Iteration=1")
+                    .first()
+                    .first()
+                    .endsWith("In1999=1999\r\n"));
+    }
+
     void badTextStoresNothing_data() {
         QTest::addColumn<QString>("text");
         QTest::newRow("empty") << QString();

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -120,7 +121,7 @@ private slots:
                  qPrintable(first.summary()));
 
         QCOMPARE(count("select count(*) from dataopt"), 92);
-        // The deposit column is numeric: "920.00" reads back as 920.0.
+        // The deposit column is numeric: 920 reads back as 920.0.
         const QList<QStringList> runs =
             query("select distinct Name, Symbol, Period, DateFrom, DateTo, Model, Deposit from dataopt");
         QCOMPARE(runs.size(), 1);
@@ -149,7 +150,7 @@ private slots:
         QCOMPARE(saved.dateFrom, QDate(2018, 8, 21));
         QCOMPARE(saved.dateTo, QDate(2021, 8, 21));
         QCOMPARE(saved.model(), QStringLiteral("Every tick"));
-        QCOMPARE(saved.deposit, QStringLiteral("920.00"));
+        QCOMPARE(saved.deposit, QStringLiteral("920")); // as the panel's field takes it
         QCOMPARE(saved.name, QStringLiteral("reverse-4w"));
 
         // The graph: one row in \Gif\ named after the run, the picture's bytes.
@@ -309,6 +310,37 @@ private slots:
         QCOMPARE(count("select count(*) from dataopt"), cut.passesStored());
         QVERIFY(cut.passesStored() >= 49 && cut.passesStored() <= 50);
         QVERIFY(cut.summary().contains("Cancelled"));
+    }
+    // The command line takes pages and folders: the run from each page, options given override it;
+    // a page that is not one of these makes the exit status say so.
+    void commandLine() {
+        const QString bin = qEnvironmentVariable("QUORVEX_BIN");
+        if (bin.isEmpty()) QSKIP("QUORVEX_BIN is not set (run through ctest)");
+        QTemporaryDir home;
+        const QString bad = home.filePath(QStringLiteral("notes.htm"));
+        QFile f(bad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<html><body>notes</body></html>");
+        f.close();
+        QProcess proc;
+        proc.start(bin, {QStringLiteral("import-optimization"), QStringLiteral("--home"), home.path(),
+                         QStringLiteral("--project"), QStringLiteral("cli"), QStringLiteral("--json"),
+                         QStringLiteral("--symbol"), QStringLiteral("USDCHF"),
+                         test::localFixture("optimization/ru_owl_h1_optimization.htm"), bad});
+        QVERIFY(proc.waitForFinished(30000));
+        const QString err = QString::fromUtf8(proc.readAllStandardError());
+        QCOMPARE(proc.exitCode(), 1);
+        QVERIFY2(err.contains("Optimization pages: 1, passes stored: 3"), qPrintable(err));
+        QVERIFY2(err.contains("notes.htm: not an optimization report page"), qPrintable(err));
+        const QByteArray out = proc.readAllStandardOutput();
+        QVERIFY2(out.contains("\"stored\":3"), out.constData());
+        SqliteDb db(home.path() + QLatin1Char('/') + app().CurrentUser + QStringLiteral("/cli.prj"),
+                    SqliteDb::Mode::ReadOnly);
+        auto st = db.prepare(
+            QStringLiteral("select count(*) from dataopt where Symbol='USDCHF' and Period='H1' and "
+                           "Model='Open prices only'"));
+        QVERIFY(st.step());
+        QCOMPARE(st.int64(0), 3);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "core/app/AppState.h"
+#include "core/db/SqlQuote.h"
 #include "core/db/Sqlite.h"
 #include "core/project/ProjectDb.h"
 #include "core/project/ProjectPaths.h"
@@ -60,7 +61,9 @@ private slots:
         for (const QString& sub : projectFolderTree())
             QVERIFY2(QFileInfo(app().projectFolder() + toNativeRelative(sub)).isDir(), qPrintable(sub));
         QVERIFY(TableHasField(QStringLiteral("AbsDrowdown"), QStringLiteral("datarep")));
-        QVERIFY(!TableHasField(QStringLiteral("absdrowdown"), QStringLiteral("datarep")));
+        // SQLite's rule for names: letter case does not matter, so this is the same column.
+        QVERIFY(TableHasField(QStringLiteral("absdrowdown"), QStringLiteral("datarep")));
+        QVERIFY(!TableHasField(QStringLiteral("AbsDrawdown"), QStringLiteral("datarep")));
     }
 
     void missingColumnsAreAddedOnce() {
@@ -111,6 +114,71 @@ private slots:
         QCOMPARE(st.int64(0), 7);
         QCOMPARE(st.real(1), 0.1);
         QCOMPARE(st.int64(2), 50);
+    }
+
+    // Declared types of an old table are text from the file: opening it must never run them.
+    void hostileOldLayoutRunsNothing_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("affinity"); // typeof() of the copied value 3
+        QTest::newRow("attach and delete") << QStringLiteral("int); ATTACH DATABASE '%1' AS v; DELETE FROM "
+                                                             "v.datarep; --")
+                                           << QStringLiteral("integer");
+        QTest::newRow("second column")
+            << QStringLiteral("text, Evil integer DEFAULT 1) --") << QStringLiteral("integer");
+        QTest::newRow("quote inside") << QStringLiteral("double\"x") << QStringLiteral("real");
+        QTest::newRow("known type in other case") << QStringLiteral("VARCHAR(255)") << QStringLiteral("text");
+    }
+    void hostileOldLayoutRunsNothing() {
+        QFETCH(QString, type);
+        QFETCH(QString, affinity);
+        const QString tag = QString::number(qHash(QString::fromLatin1(QTest::currentDataTag())));
+        const ProjectPaths victim = ProjectPaths::forName(app().UserDir, QStringLiteral("Victim") + tag);
+        OpenProject(victim);
+        {
+            SqliteDb db(victim.file);
+            db.exec(QStringLiteral("insert into datarep (Name) values ('kept')"));
+        }
+        const ProjectPaths evil = ProjectPaths::forName(app().UserDir, QStringLiteral("Evil") + tag);
+        {
+            // A type written as a quoted name: SQLite keeps it without its quotes as the declared type.
+            SqliteDb db(evil.file, SqliteDb::Mode::ReadWriteCreate);
+            QString declared = type;
+            declared.replace(QStringLiteral("%1"), victim.file);
+            db.exec(QStringLiteral("CREATE TABLE data (id integer PRIMARY KEY, Name varchar(255), Lots ") +
+                    quoteIdent(declared) + QStringLiteral(")"));
+            db.exec(QStringLiteral("INSERT INTO data VALUES (1, 'EA', '3')"));
+        }
+        QFile victimFile(victim.file);
+        QVERIFY(victimFile.open(QIODevice::ReadOnly));
+        const QByteArray before = victimFile.readAll();
+        victimFile.close();
+
+        OpenProject(evil);
+
+        QVERIFY(victimFile.open(QIODevice::ReadOnly));
+        QCOMPARE(victimFile.readAll(), before);
+        QCOMPARE(count(victim.file, QStringLiteral("select count(*) from datarep")), 1);
+        // The old table is rebuilt all the same, its column keeping the affinity of its type.
+        QCOMPARE(columns(evil.file, QStringLiteral("datarep")),
+                 QStringList({"id", "Name", "Var_Lots", "Copied", "Marked", "Note"}));
+        SqliteDb db(evil.file, SqliteDb::Mode::ReadOnly);
+        auto st = db.prepare(QStringLiteral("select typeof(Var_Lots) from datarep"));
+        QVERIFY(st.step());
+        QCOMPARE(st.text(0), affinity);
+        QVERIFY(!db.tableExists(QStringLiteral("data")));
+    }
+
+    // Statements run one at a time: text holding a second one is refused, and nothing of it runs.
+    void moreThanOneStatementIsRefused() {
+        const QString file = app().UserDir + QStringLiteral("two_statements.db");
+        SqliteDb db(file, SqliteDb::Mode::ReadWriteCreate);
+        db.exec(QStringLiteral("create table t (x)"));
+        db.exec(QStringLiteral("insert into t values (1); -- a comment and spaces may follow\n  ;"));
+        QVERIFY_THROWS_EXCEPTION(SqlError, db.exec(QStringLiteral("insert into t values (2); drop table t")));
+        QVERIFY_THROWS_EXCEPTION(SqlError, db.prepare(QStringLiteral("select 1; delete from t")));
+        auto st = db.prepare(QStringLiteral("select count(*) from t"));
+        QVERIFY(st.step());
+        QCOMPARE(st.int64(0), 1);
     }
 
     void failedRebuildKeepsOldTable() {

@@ -6,6 +6,7 @@
 #include "core/db/Sqlite.h"
 #include "core/project/ProjectDb.h"
 #include "core/reports/ReportImport.h"
+#include "core/reports/TradeFigures.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,8 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace qvx;
 
@@ -193,9 +196,17 @@ private slots:
         const ReportImportResult result = importPaths(ListReportFiles(dir.path()));
         QVERIFY2(!result.anyFailed(), qPrintable(result.summary()));
         QCOMPARE(result.imported(), 3); // truncated, bad_chart, escape
-        QCOMPARE(result.notReports(), test::sharedFixtures().isEmpty() ? 4 : 5);
-        QVERIFY(result.summary().contains("opt.htm: an optimization report") ||
-                test::sharedFixtures().isEmpty());
+        QCOMPARE(result.notReports(), 4);
+        // An optimization page met on the way goes to the optimization table.
+        if (!test::sharedFixtures().isEmpty()) {
+            QCOMPARE(result.optimizationPages(), 1);
+            QVERIFY2(result.summary().contains("Optimization pages: 1, passes stored: 92"),
+                     qPrintable(result.summary()));
+            SqliteDb db(app().ProjectFile);
+            auto st = db.prepare(QStringLiteral("select count(*) from dataopt where Name='reverse-4w'"));
+            QVERIFY(st.step());
+            QCOMPARE(st.int64(0), 92);
+        }
         QVERIFY(result.summary().contains("no_body.htm: the page has no body"));
 
         // A chart that is not a GIF is not stored; the summary says so.
@@ -206,7 +217,9 @@ private slots:
         QVERIFY(result.withMostLabelsMissing().first().file.endsWith("truncated.htm"));
 
         // A name made to leave the folder stays inside it.
-        const QStringList copies = reportsFiles();
+        QStringList copies = reportsFiles();
+        // The optimization page's copy (Opt_...) is the optimization import's.
+        copies.removeIf([](const QString& f) { return f.startsWith(QLatin1String("Opt_")); });
         QCOMPARE(copies.size(), 3); // three pages, none with a chart to copy
         for (const QString& f : copies)
             QVERIFY2(QFileInfo(reportsFolder() + f).absolutePath() == QDir(reportsFolder()).absolutePath(),
@@ -224,25 +237,29 @@ private slots:
         QCOMPARE(columnType("Var_Lots"), QStringLiteral("double"));
         QCOMPARE(columnType("Var_Text"), QStringLiteral("varchar(255)"));
 
-        // The same input under another letter case: the column cannot be added (SQLite names ignore
-        // case), which is reported unless DisableFields is set; the record is stored all the same.
-        // Within one import it is reported once, not once per page.
+        // The same input under another letter case is the same column (SQLite names ignore case):
+        // no error, no new column, and the value goes into the column the table has.
         writeBytes(dir.filePath("b.htm"), variantPage("Typed", "flag=false; Lots=0.2; Text=1; "));
-        writeBytes(dir.filePath("b2.htm"), variantPage("Typed", "flag=false; Lots=0.25; Text=1; "));
+        writeBytes(dir.filePath("b2.htm"), variantPage("Typed", "flag=false; lots=0.25; TEXT=2; "));
+        writeBytes(dir.filePath("c.htm"), variantPage("Typed", "FLAG=true; Lots=0.3; "));
         {
             test::DbErrorRecorder errors;
-            QCOMPARE(importPaths({dir.filePath("b.htm"), dir.filePath("b2.htm")}).imported(), 2);
-            QCOMPARE(errors.errors.size(), 1);
-        }
-        WriteIniBool(app().ProjectFile, "Main", "DisableFields", true);
-        writeBytes(dir.filePath("c.htm"), variantPage("Typed", "flag=true; Lots=0.3; "));
-        {
-            test::DbErrorRecorder errors;
-            QCOMPARE(importPaths({dir.filePath("c.htm")}).imported(), 1);
-            QCOMPARE(errors.errors.size(), 0);
+            const ReportImportResult result =
+                importPaths({dir.filePath("b.htm"), dir.filePath("b2.htm"), dir.filePath("c.htm")});
+            QCOMPARE(result.imported(), 3);
+            QCOMPARE(errors.errors, QStringList());
+            QVERIFY2(!result.summary().contains("column"), qPrintable(result.summary()));
         }
         QCOMPARE(valueWhere("Var_Flag", "Var_Lots=0.2").toString(), QStringLiteral("false"));
+        QCOMPARE(valueWhere("Var_Text", "Var_Lots=0.25").toString(), QStringLiteral("2"));
+        QCOMPARE(valueWhere("Var_Flag", "Var_Lots=0.3").toString(), QStringLiteral("true"));
         QCOMPARE(countRows(), 4);
+        QStringList names, types;
+        GetTableFields(names, types, QStringLiteral("datarep"));
+        names.removeIf([](const QString& n) { return !n.startsWith(QLatin1String("Var_")); });
+        QCOMPARE(names, (QStringList{"Var_Flag", "Var_Lots", "Var_Text"}));
+        // Imported again, the pages spelled either way are found stored.
+        QCOMPARE(importPaths({dir.filePath("b2.htm"), dir.filePath("c.htm")}).duplicates(), 2);
     }
 
     void pageBlobSizeRule_data() {
@@ -330,6 +347,102 @@ private slots:
         QCOMPARE(again.imported(), 1);
         QVERIFY(!valueWhere("Screen", "Name='Whole'").isNull());
         QVERIFY(!valueWhere("Report", "Name='Whole'").isNull());
+    }
+
+    // A record that is not stored leaves no column behind: its columns are part of its savepoint.
+    void failedImportAddsNoColumn() {
+        QTemporaryDir dir;
+        writeBytes(dir.filePath("a.htm"), variantPage("Fresh", "Fresh=1; Other=x; "));
+        QVERIFY(QDir(reportsFolder()).removeRecursively());
+        writeBytes(app().projectFolder() + "/Reports", "in the way");
+        const ReportImportResult result = importPaths({dir.filePath("a.htm")});
+        QCOMPARE(result.failures(), 1);
+        QCOMPARE(columnType("Var_Fresh"), QStringLiteral("<no column>"));
+        QCOMPARE(columnType("Var_Other"), QStringLiteral("<no column>"));
+        QVERIFY(QFile::remove(app().projectFolder() + "/Reports"));
+        QCOMPARE(importPaths({dir.filePath("a.htm")}).imported(), 1);
+        QCOMPARE(columnType("Var_Fresh"), QStringLiteral("double"));
+    }
+
+    // SQLite allows 2000 columns. A page with more inputs than fit is stored with the ones that do
+    // (all of them in Settings), and a project at the limit goes on importing.
+    void columnLimit() {
+        QStringList inputs;
+        for (int i = 0; i < 2100; ++i)
+            inputs.append(QStringLiteral("In%1=%1").arg(i));
+        QTemporaryDir dir;
+        writeBytes(dir.filePath("many.htm"), variantPage("Many", inputs.join("; ") + "; "));
+        ReportImportResult result = importPaths({dir.filePath("many.htm")});
+        QCOMPARE(result.imported(), 1);
+        QStringList names, types;
+        GetTableFields(names, types, QStringLiteral("datarep"));
+        QCOMPARE(names.size(), 2000);
+        const int fitted = 2000 - int(fixedReportColumns().size()) - int(tradeFigureColumns().size());
+        QVERIFY2(result.summary().contains(
+                     QStringLiteral("%1 inputs have no column of their own").arg(2100 - fitted)),
+                 qPrintable(result.summary().left(2000)));
+        QCOMPARE(valueWhere(QStringLiteral("Var_In%1").arg(fitted - 1), "Name='Many'").toDouble(),
+                 fitted - 1.0);
+        QVERIFY(valueWhere("Settings", "Name='Many'").toString().endsWith("In2099=2099\r\n"));
+
+        // At the limit: a page with new inputs is stored, one with known inputs fills them.
+        writeBytes(dir.filePath("new.htm"), variantPage("Later", "Brand=1; In5=6; "));
+        result = importPaths({dir.filePath("new.htm")});
+        QCOMPARE(result.imported(), 1);
+        QVERIFY(result.summary().contains("1 inputs have no column of their own"));
+        QVERIFY(result.summary().contains("Var_Brand"));
+        QCOMPARE(valueWhere("Var_In5", "Name='Later'").toDouble(), 6.0);
+        QCOMPARE(valueWhere("Settings", "Name='Later'").toString(), QStringLiteral("Brand=1\r\nIn5=6\r\n"));
+        // Both are found again as duplicates.
+        QCOMPARE(importPaths({dir.filePath("many.htm"), dir.filePath("new.htm")}).duplicates(), 2);
+    }
+
+    // What the database says it stored is checked: a row dropped by a trigger is a failure, and
+    // its copies are removed.
+    void recordTheDatabaseIgnoresIsNotImported() {
+        SqliteDb(app().ProjectFile)
+            .exec("CREATE TRIGGER drop_some BEFORE INSERT ON datarep WHEN NEW.Name = 'Dropped' "
+                  "BEGIN SELECT RAISE(IGNORE); END");
+        QTemporaryDir dir;
+        writeBytes(dir.filePath("a.htm"), variantPage("Kept"));
+        writeBytes(dir.filePath("b.htm"), variantPage("Dropped"));
+        test::DbErrorRecorder errors;
+        const ReportImportResult result = importPaths({dir.filePath("a.htm"), dir.filePath("b.htm")});
+        QCOMPARE(result.imported(), 1);
+        QCOMPARE(result.failures(), 1);
+        QVERIFY2(result.files[1].detail.contains("did not take the record"),
+                 qPrintable(result.files[1].detail));
+        QCOMPARE(countRows(), 1);
+        QCOMPARE(reportsFiles().size(), 1);
+        QVERIFY(valueWhere("Report", "Name='Kept'").toByteArray().size() > 0);
+    }
+
+    // A NUL byte in a value is stored as it is, not taken for the end of a statement.
+    void nulByteInAValue() {
+        QTemporaryDir dir;
+        QByteArray page = variantPage("Nul", "Text=a");
+        page.insert(page.indexOf("Text=a") + 6, QByteArray("\0b; ", 4));
+        writeBytes(dir.filePath("nul.htm"), page);
+        const ReportImportResult result = importPaths({dir.filePath("nul.htm")});
+        QVERIFY2(result.imported() == 1, qPrintable(result.summary()));
+        QCOMPARE(countRows(), 1);
+    }
+
+    // Only regular files are read: a pipe would wait for a writer for ever. Pipes and links that
+    // lead nowhere are counted and named, not dropped without a word.
+    void pipesAndBrokenLinksAreNamed() {
+        QTemporaryDir dir;
+        writeBytes(dir.filePath("a.htm"), variantPage("Regular"));
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pipe.htm")).constData(), 0600), 0);
+        QVERIFY(QFile::link(dir.filePath("loop.htm"), dir.filePath("loop.htm")));
+        QVERIFY(QFile::link(dir.filePath("missing"), dir.filePath("dangling.htm")));
+        const ReportImportResult result = importPaths(ListReportFiles(dir.path()));
+        QCOMPARE(result.imported(), 1);
+        QCOMPARE(result.notReports(), 3);
+        const QString summary = result.summary();
+        QVERIFY2(summary.contains("pipe.htm: not a regular file"), qPrintable(summary));
+        QVERIFY2(summary.contains("loop.htm: a symbolic link that leads nowhere"), qPrintable(summary));
+        QVERIFY2(summary.contains("dangling.htm: a symbolic link that leads nowhere"), qPrintable(summary));
     }
 
     void largePage() {

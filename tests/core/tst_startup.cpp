@@ -41,8 +41,8 @@ private slots:
         QCOMPARE(s.UserDir, home.path() + QLatin1Char('/') + s.CurrentUser + QLatin1Char('/'));
         QVERIFY(QFileInfo(s.SettingsFile).isFile());
         const QString f = s.SettingsFile;
-        QCOMPARE(count(f, QStringLiteral("select count(*) from lng where Section='english'")), 53);
-        QCOMPARE(count(f, QStringLiteral("select count(*) from lng where Section='russian'")), 52);
+        QCOMPARE(count(f, QStringLiteral("select count(*) from lng where Section='english'")), 63);
+        QCOMPARE(count(f, QStringLiteral("select count(*) from lng where Section='russian'")), 62);
         QCOMPARE(count(f, QStringLiteral("select count(*) from lng where Section='russian' and "
                                          "Subsection='msgselectfoldersforcopy'")),
                  0);
@@ -97,7 +97,7 @@ private slots:
         const auto fields = ReadSection(f, QStringLiteral("ini"), QStringLiteral("STRField"));
         QCOMPARE(fields.size(), 44);
         QCOMPARE(fields.last().first, QStringLiteral("MyField")); // the user's row keeps its place
-        QCOMPARE(count(f, QStringLiteral("select count(*) from lng")), 105);
+        QCOMPARE(count(f, QStringLiteral("select count(*) from lng")), 125);
     }
 
     // A database seeded before the further languages: once, at the next start, each row gets the

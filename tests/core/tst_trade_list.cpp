@@ -343,7 +343,8 @@ private slots:
         QCOMPARE(result.imported(), 3);
         {
             SqliteDb db(app().ProjectFile);
-            db.exec(QStringLiteral("DROP TABLE trades; UPDATE datarep SET RecoveryFactor=NULL"));
+            db.exec(QStringLiteral("DROP TABLE trades"));
+            db.exec(QStringLiteral("UPDATE datarep SET RecoveryFactor=NULL"));
         }
         QVERIFY(!tradesFilled(app().ProjectFile));
         QList<int> percents;

@@ -469,6 +469,7 @@ private slots:
         QCOMPARE(child<QComboBox>(w, "ComboBox3")->currentText(), QStringLiteral("Open prices only"));
         QCOMPARE(child<QDateEdit>(w, "DateTimePicker1")->date(), QDate(2023, 6, 19));
         QCOMPARE(child<QLineEdit>(w, "Edit3")->text(), QStringLiteral("Сова_v2"));
+        QCOMPARE(child<QLineEdit>(w, "Edit2")->text(), QStringLiteral("5000"));
         click(w, "Button12");
 
         const QString folder = m_home->path() + QStringLiteral("/pages");

@@ -35,7 +35,7 @@ struct Verb {
 const std::vector<Verb>& allVerbs() {
     static const std::vector<Verb> verbs = {
         {"import-optimization", kImportOptimizationUsage,
-         "project= json symbol= period=M1|M5|M15|M30|H1|H4|Daily from= to= model=0|1|2 deposit= name= "
+         "project= json symbol= period=M1|M5|M15|M30|H1|H4|Daily|Weekly|Monthly from= to= model=0|1|2 deposit= name= "
          "comment=",
          runImportOptimizationVerb},
         {"import-reports", kImportReportsUsage, "project= json", runImportReportsVerb},

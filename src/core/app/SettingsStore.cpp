@@ -42,7 +42,10 @@ void write(const QString& file, const QString& table, const QString& section, co
     if (!fileExists(file)) return;
     try {
         SqliteDb db(file);
+        // The look-up and the write under one write lock: two processes never both insert the row.
+        Transaction tx(db);
         upsert(db, table, section, subsection, value);
+        tx.commit();
     } catch (const SqlError& e) {
         reportDbError(QStringLiteral("%1: %2").arg(file, e.message()));
     }

@@ -87,14 +87,9 @@ void SqliteDb::close() {
 }
 
 void SqliteDb::exec(const QString& sql) {
-    char* error = nullptr;
-    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error);
-    if (rc != SQLITE_OK) {
-        const QString message =
-            error ? withSystemReason(m_db, rc, QString::fromUtf8(error)) : describe(m_db, rc);
-        sqlite3_free(error);
-        throw SqlError(message, rc);
-    }
+    // One statement, prepared and stepped: text that holds a second statement is refused rather
+    // than run, whatever put it there.
+    SqliteStatement(*this, sql).run();
 }
 
 SqliteStatement SqliteDb::prepare(const QString& sql) {
@@ -113,6 +108,10 @@ int SqliteDb::changes() const {
     return sqlite3_changes(m_db);
 }
 
+bool SqliteDb::isReadOnly() const {
+    return m_db && sqlite3_db_readonly(m_db, "main") == 1;
+}
+
 bool SqliteDb::tableExists(const QString& table) {
     auto st =
         prepare(QStringLiteral("select [sql] from sqlite_master where [type] = 'table' and lower(name) = ") +
@@ -124,8 +123,23 @@ SqliteStatement::SqliteStatement(SqliteDb& db, const QString& sql)
     : m_db(db) {
     if (!db.handle()) throw SqlError(QStringLiteral("database is not open"), SQLITE_MISUSE);
     const QByteArray utf8 = sql.toUtf8();
-    const int rc = sqlite3_prepare_v2(db.handle(), utf8.constData(), int(utf8.size()), &m_stmt, nullptr);
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(db.handle(), utf8.constData(), int(utf8.size()), &m_stmt, &tail);
     if (rc != SQLITE_OK) fail(rc);
+    // Whatever follows the first statement must be nothing but spaces, semicolons and comments.
+    const char* end = utf8.constData() + utf8.size();
+    while (tail && tail < end) {
+        sqlite3_stmt* next = nullptr;
+        const char* after = nullptr;
+        const int nextRc = sqlite3_prepare_v2(db.handle(), tail, int(end - tail), &next, &after);
+        sqlite3_finalize(next);
+        if (nextRc != SQLITE_OK || next || after == tail) {
+            sqlite3_finalize(m_stmt);
+            m_stmt = nullptr;
+            throw SqlError(QStringLiteral("refused to run more than one statement at a time"), SQLITE_MISUSE);
+        }
+        tail = after;
+    }
 }
 
 SqliteStatement::~SqliteStatement() {

@@ -47,13 +47,15 @@ public:
     bool isOpen() const { return m_db != nullptr; }
     const QString& path() const { return m_path; }
 
-    // Runs one or more statements that return no rows.
+    // Runs one statement that returns no rows; text holding more than one is refused.
     void exec(const QString& sql);
     SqliteStatement prepare(const QString& sql);
     QString lastError() const;
     qint64 lastInsertId() const;
     int changes() const;
     bool tableExists(const QString& table);
+    // True when the file was opened (or could only be opened) for reading.
+    bool isReadOnly() const;
     sqlite3* handle() const { return m_db; }
 
 private:

@@ -3,6 +3,7 @@
 #include "core/app/AppState.h"
 #include "core/db/Sqlite.h"
 #include "core/optimization/OptimizationImport.h"
+#include "core/optimization/OptimizationPageCli.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -37,6 +38,7 @@ qint64 lastId(const QString& projectFile) {
 } // namespace
 
 int runImportOptimizationVerb(CommandLine& cl) {
+    if (namesOptimizationPages(cl.args)) return runImportOptimizationPagesVerb(cl);
     if (!startVerbWithProject(cl, true)) return cl.startStatus;
     const ProjectPaths project = ProjectPaths::current();
     OptimizationRunInfo run = OptimizationRunInfo::load(project);
@@ -85,6 +87,7 @@ int runImportOptimizationVerb(CommandLine& cl) {
     }
     cl.out << "lines: " << result.lines << "\nstored: " << result.stored
            << "\nduplicates: " << result.duplicates << "\ncopy: " << result.copyFile << Qt::endl;
+    if (!result.withoutColumn.isEmpty()) cl.out << "note: " << result.columnNote() << Qt::endl;
     for (const QString& e : result.errors)
         cl.err << "error: " << e << Qt::endl;
     if (cl.json) {
@@ -94,6 +97,9 @@ int runImportOptimizationVerb(CommandLine& cl) {
         cl.result.insert(QStringLiteral("duplicates"), result.duplicates);
         cl.result.insert(QStringLiteral("copyFile"), result.copyFile);
         cl.result.insert(QStringLiteral("errors"), QJsonArray::fromStringList(result.errors));
+        if (!result.withoutColumn.isEmpty())
+            cl.result.insert(QStringLiteral("inputsWithoutColumn"),
+                             QJsonArray::fromStringList(result.withoutColumn));
     }
     return result.errors.isEmpty() ? kExitDone : kExitFailures;
 }

@@ -4,12 +4,14 @@
 #include "core/app/SettingsStore.h"
 #include "core/db/SqlQuote.h"
 #include "core/db/Sqlite.h"
+#include "core/db/TableColumns.h"
 #include "core/optimization/StabilityTable.h"
 #include "core/project/ProjectPaths.h"
 #include "core/table/SetFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QSet>
 
 #include <optional>
@@ -43,14 +45,6 @@ void finishCell(QString& cell, int& count, OptimizationLine& out) {
 
 bool writeCopy(const QString& path, const QStringList& lines) {
     return writeFileWhole(path, textFileBytes(lines.join(QLatin1Char('\n'))));
-}
-
-QSet<QString> tableColumns(SqliteDb& db) {
-    QSet<QString> columns;
-    auto st = db.prepare(QStringLiteral("PRAGMA table_info(dataopt)"));
-    while (st.step())
-        columns.insert(st.text(1));
-    return columns;
 }
 
 } // namespace
@@ -139,6 +133,14 @@ QString optimizationCopyName(qint64 nextId, const OptimizationRunInfo& run, cons
                         QLatin1Char('_') + run.comment + QLatin1Char('_') + stamp + QStringLiteral(".txt"));
 }
 
+QString OptimizationImportResult::columnNote() const {
+    if (withoutColumn.isEmpty()) return QString();
+    return QStringLiteral("%1 inputs got no column of their own (the table has reached SQLite's limit of "
+                          "columns); their values are kept in Settings: %2")
+        .arg(withoutColumn.size())
+        .arg(withoutColumn.join(QStringLiteral(", ")));
+}
+
 OptimizationImportResult GetData(const ProjectPaths& project, const OptimizationRunInfo& run,
                                  const QString& pasted, qint64 lastGridId,
                                  const OptimizationImportCallbacks& callbacks) {
@@ -181,9 +183,6 @@ OptimizationImportResult storeOptimizationPasses(const ProjectPaths& project, co
                                                  const OptimizationPassSource& source,
                                                  const OptimizationImportCallbacks& callbacks) {
     OptimizationImportResult result;
-    const bool reportColumnErrors =
-        !ReadIniBool(project.file, QStringLiteral("Main"), QStringLiteral("DisableFieldsOpt"), false);
-
     auto fail = [&](const SqlError& e) {
         const QString detail = QStringLiteral("%1: %2").arg(project.file, e.message());
         result.errors.append(detail);
@@ -192,26 +191,42 @@ OptimizationImportResult storeOptimizationPasses(const ProjectPaths& project, co
 
     try {
         SqliteDb db(project.file);
-        // The inputs texts already stored for this run, read once: a pass is a duplicate only when
-        // the same run holds the same inputs (passes of the same grid on another symbol are new).
+        if (db.isReadOnly()) {
+            // One message for the whole import instead of one failure per pass.
+            const QString detail =
+                QStringLiteral("%1: attempt to write a readonly database").arg(project.file);
+            result.errors.append(detail);
+            reportDbError(detail);
+            result.halted = true;
+            return result;
+        }
+        const QStringList runValues = {
+            run.name,    run.symbol, run.period(), isoDate(run.dateFrom), isoDate(run.dateTo),
+            run.model(), run.deposit};
+        // The inputs texts stored for this run: a pass is a duplicate only when the same run holds
+        // the same inputs (passes of the same grid on another symbol are new). They are read inside
+        // each batch's write transaction, so a pass another process stored meanwhile is seen before
+        // this one decides to store it; only rows past those already read are read again.
         QSet<QString> knownInputs;
-        {
-            auto st =
-                db.prepare(QStringLiteral("select Settings from dataopt where Name=? and Symbol=? and "
-                                          "Period=? and DateFrom=? and DateTo=? and Model=? and Deposit=?"));
-            int i = 0;
-            for (const QString& v : {run.name, run.symbol, run.period(), isoDate(run.dateFrom),
-                                     isoDate(run.dateTo), run.model(), run.deposit})
+        qint64 readUpTo = 0;
+        auto readKnownInputs = [&] {
+            auto last = db.prepare(QStringLiteral("select max(id) from dataopt"));
+            const qint64 upTo = last.step() ? last.int64(0) : 0;
+            if (upTo <= readUpTo) return;
+            auto st = db.prepare(QStringLiteral(
+                "select Settings from dataopt where id > ? and id <= ? and Name=? and Symbol=? "
+                "and Period=? and DateFrom=? and DateTo=? and Model=? and Deposit=?"));
+            st.bindInt64(1, readUpTo).bindInt64(2, upTo);
+            int i = 2;
+            for (const QString& v : runValues)
                 st.bindText(++i, v);
             while (st.step())
                 knownInputs.insert(st.text(0));
-        }
-        QSet<QString> columns = tableColumns(db);
-        QSet<QString> failedColumns; // reported once per import
-        QString fixed;
-        for (const QString& v : {run.name, run.symbol, run.period(), isoDate(run.dateFrom),
-                                 isoDate(run.dateTo), run.model(), run.deposit})
-            fixed += quoteLiteral(v) + QLatin1Char(',');
+            readUpTo = upTo;
+        };
+        TableColumns columns(db, QStringLiteral("dataopt"));
+        const int columnLimit = TableColumns::limit(db);
+        QSet<QString> withoutColumn; // inputs left without a column at the limit, said once
 
         // Passes are written in batches of about a quarter second, each pass inside its own
         // savepoint: one sync per batch instead of one per pass, and a pass is still stored whole
@@ -228,11 +243,13 @@ OptimizationImportResult storeOptimizationPasses(const ProjectPaths& project, co
                 result.stored += int(pendingInputs.size());
             } catch (const SqlError& e) {
                 fail(e);
-                columns = tableColumns(db);
             }
             batch.reset();
             pendingInputs.clear();
+            columns.reload(db, QStringLiteral("dataopt"));
         };
+        QString insertSql;
+        std::optional<SqliteStatement> insert;
 
         OptimizationLine line;
         while (source.next(line)) {
@@ -241,69 +258,90 @@ OptimizationImportResult storeOptimizationPasses(const ProjectPaths& project, co
             for (const QString& input : line.inputs)
                 inputsText += input + QStringLiteral("\r\n");
 
+            if (!batch) {
+                try {
+                    batch.emplace(db);
+                    readKnownInputs();
+                } catch (const SqlError& e) {
+                    // The database cannot be written at all (locked, read-only): stop here
+                    // rather than fail every pass in turn; nothing of this pass was written.
+                    fail(e);
+                    result.halted = true;
+                    return result;
+                }
+                batchAge.start();
+            }
             if (knownInputs.contains(inputsText) || pendingInputs.contains(inputsText)) {
                 ++result.duplicates;
             } else {
-                if (!batch) {
-                    try {
-                        batch.emplace(db);
-                    } catch (const SqlError& e) {
-                        // The database cannot be written at all (locked, read-only): stop here
-                        // rather than fail every pass in turn; nothing of this pass was written.
-                        fail(e);
-                        result.halted = true;
-                        return result;
-                    }
-                    batchAge.start();
-                }
                 try {
                     db.exec(QStringLiteral("SAVEPOINT pass"));
-                    QSet<QString> added;
                     try {
-                        QString values = fixed;
-                        for (const QString& r : line.results)
-                            values += quoteLiteral(r) + QLatin1Char(',');
-                        values += quoteLiteral(run.comment) + QLatin1Char(',') + quoteLiteral(inputsText);
-                        db.exec(QStringLiteral("insert into dataopt (") + kFieldList +
-                                QStringLiteral(") VALUES (") + values + QLatin1Char(')'));
-                        const qint64 id = db.lastInsertId();
+                        // One column per input, named as the table spells it (case ignored, as
+                        // SQLite does); a name given twice keeps its last value.
+                        QStringList names;
+                        QHash<QString, QString> valueByKey;
                         for (const QString& input : line.inputs) {
                             const int eq = input.indexOf(QLatin1Char('='));
                             const QString column = SafeFieldName(QStringLiteral("Var_") + input.left(eq));
-                            if (failedColumns.contains(column)) continue;
-                            if (!columns.contains(column) && !added.contains(column)) {
-                                try {
-                                    db.exec(QStringLiteral("ALTER TABLE dataopt ADD ") + quoteIdent(column) +
-                                            QStringLiteral(" double"));
-                                    added.insert(column);
-                                } catch (const SqlError& e) {
-                                    failedColumns.insert(column);
-                                    if (reportColumnErrors) fail(e);
+                            const QString key = TableColumns::key(column);
+                            if (!columns.contains(column)) {
+                                if (withoutColumn.contains(key)) continue;
+                                if (columns.size() >= columnLimit) {
+                                    withoutColumn.insert(key);
+                                    result.withoutColumn.append(input.left(eq));
                                     continue;
                                 }
+                                QString error;
+                                if (!columns.ensure(db, column, QStringLiteral("double"), &error))
+                                    throw SqlError(error, 1);
                             }
-                            auto update = db.prepare(QStringLiteral("update dataopt set ") +
-                                                     quoteIdent(column) + QStringLiteral(" = ? where id=?"));
-                            update.bindText(1, input.mid(eq + 1)).bindInt64(2, id);
-                            update.run();
+                            if (!valueByKey.contains(key)) names.append(columns.spelling(column));
+                            valueByKey.insert(key, input.mid(eq + 1));
                         }
+                        QString sql = QStringLiteral("insert into dataopt (") + kFieldList;
+                        for (const QString& name : std::as_const(names))
+                            sql += QLatin1Char(',') + quoteIdent(name);
+                        sql += QStringLiteral(") VALUES (?") +
+                               QStringLiteral(",?").repeated(16 + names.size() - 1) + QLatin1Char(')');
+                        if (!insert || sql != insertSql) {
+                            insert.reset();
+                            insert.emplace(db, sql);
+                            insertSql = sql;
+                        }
+                        insert->reset();
+                        int i = 0;
+                        for (const QString& v : runValues)
+                            insert->bindText(++i, v);
+                        for (const QString& r : line.results)
+                            insert->bindText(++i, r);
+                        insert->bindText(++i, run.comment);
+                        insert->bindText(++i, inputsText);
+                        for (const QString& name : std::as_const(names))
+                            insert->bindText(++i, valueByKey.value(TableColumns::key(name)));
+                        insert->run();
+                        // A trigger may drop the row without an error: then nothing was stored.
+                        if (db.changes() != 1)
+                            throw SqlError(
+                                QStringLiteral("the pass was not stored (the database ignored it)"), 1);
                         db.exec(QStringLiteral("RELEASE pass"));
-                        columns += added;
                         pendingInputs.insert(inputsText);
                     } catch (const SqlError& e) {
                         fail(e);
+                        insert.reset();
                         db.exec(QStringLiteral("ROLLBACK TO pass"));
                         db.exec(QStringLiteral("RELEASE pass"));
+                        columns.reload(db, QStringLiteral("dataopt"));
                     }
                 } catch (const SqlError& e) {
                     // The batch itself is gone (SQLite rolled it back, or it could not begin).
                     fail(e);
                     batch.reset();
                     pendingInputs.clear();
-                    columns = tableColumns(db);
+                    columns.reload(db, QStringLiteral("dataopt"));
                 }
-                if (batch && batchAge.elapsed() > 250) commitBatch();
             }
+            if (batch && batchAge.elapsed() > 250) commitBatch();
             if (callbacks.cancelled && callbacks.cancelled()) {
                 commitBatch();
                 result.cancelled = true;

@@ -56,6 +56,9 @@ struct OptimizationImportResult {
     int duplicates = 0;
     QString copyFile; // the stored copy of the pasted text, empty when none was written
     QStringList errors;
+    // Inputs that got no column because the table is at SQLite's column limit (kept in Settings).
+    QStringList withoutColumn;
+    QString columnNote() const; // empty when every input has its column
 };
 
 struct OptimizationImportCallbacks {

@@ -275,7 +275,10 @@ bool OptimizationPageReader::next(OptimizationLine& pass) {
     while (!m_tableEnded) {
         const QStringView text(m_buffer);
         const qsizetype tr = findTag(text, QLatin1String("<tr"), m_at);
-        const qsizetype tableEnd = m_started ? findCaseless(text, QLatin1String("</table"), m_at) : -1;
+        // The table's end is looked for only before the next row: searching the whole buffer for
+        // every row would make a long page quadratic.
+        const qsizetype tableEnd =
+            m_started ? findCaseless(tr < 0 ? text : text.left(tr + 3), QLatin1String("</table"), m_at) : -1;
         if (tableEnd >= 0 && (tr < 0 || tableEnd < tr)) {
             m_tableEnded = true;
             m_at = tableEnd;

@@ -94,7 +94,14 @@ OptimizationRunInfo optimizationRunFromPage(const OptimizationPageRun& page, con
     if (to.isValid()) run.dateTo = to;
     if (const qsizetype model = optimizationModels().indexOf(page.model); model >= 0)
         run.modelIndex = int(model);
-    if (isReportNumber(page.deposit) && page.deposit != QLatin1String("0")) run.deposit = page.deposit;
+    if (isReportNumber(page.deposit) && page.deposit.toDouble() > 0) {
+        // As the panel's deposit field takes it: whole units without ".00".
+        QString deposit = page.deposit;
+        const qsizetype dot = deposit.indexOf(QLatin1Char('.'));
+        if (dot >= 0 && QStringView(deposit).mid(dot + 1).count(u'0') == deposit.size() - dot - 1)
+            deposit.truncate(dot);
+        run.deposit = deposit;
+    }
     overrides.applyTo(run);
     if (run.dateTo < run.dateFrom) run.dateTo = run.dateFrom;
     return run;
@@ -171,6 +178,10 @@ OptimizationPageImporter::OptimizationPageImporter(const ProjectPaths& project, 
     : m_project(project)
     , m_parser(ReportParser::fromSettings(settingsFile))
     , m_overrides(std::move(overrides)) {}
+
+OptimizationPageImporter::OptimizationPageImporter(const ProjectPaths& project, ReportParser parser)
+    : m_project(project)
+    , m_parser(std::move(parser)) {}
 
 OptimizationPageOutcome OptimizationPageImporter::importPage(const QString& path,
                                                              const OptimizationImportCallbacks& callbacks) {

@@ -73,6 +73,7 @@ class OptimizationPageImporter {
 public:
     OptimizationPageImporter(const ProjectPaths& project, const QString& settingsFile,
                              OptimizationRunOverrides overrides = {});
+    OptimizationPageImporter(const ProjectPaths& project, ReportParser parser);
 
     // One page; its status says whether it was read (NotPage, Failed: nothing stored).
     OptimizationPageOutcome importPage(const QString& path,

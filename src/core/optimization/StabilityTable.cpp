@@ -4,6 +4,7 @@
 #include "core/app/SettingsStore.h"
 #include "core/db/SqlQuote.h"
 #include "core/db/Sqlite.h"
+#include "core/db/TableColumns.h"
 #include "core/table/RecordSet.h"
 #include "core/table/SetFiles.h"
 
@@ -89,13 +90,14 @@ double resultOf(const SqliteStatement& st, int column) {
 }
 
 void ensureScoreColumns(SqliteDb& db, const QString& table) {
-    QStringList names, types;
-    GetTableFields(db.path(), table, names, types);
-    for (const QString& column : kScoreColumns)
-        if (!names.contains(column))
-            db.exec(QStringLiteral("ALTER TABLE ") + quoteIdent(table) + QStringLiteral(" ADD ") +
-                    quoteIdent(column) +
-                    (column == kScoreColumns[0] ? QStringLiteral(" integer") : QStringLiteral(" double")));
+    TableColumns columns(db, table);
+    for (const QString& column : kScoreColumns) {
+        QString error;
+        if (!columns.ensure(db, column,
+                            column == kScoreColumns[0] ? QStringLiteral("integer") : QStringLiteral("double"),
+                            &error))
+            throw SqlError(error, 1);
+    }
 }
 
 void writeRun(SqliteDb& db, const QString& table, const RunData& run, const RunStability& s) {

@@ -4,6 +4,7 @@
 #include "core/app/DbErrors.h"
 #include "core/db/SqlQuote.h"
 #include "core/db/Sqlite.h"
+#include "core/db/TableColumns.h"
 #include "core/project/ProjectPaths.h"
 #include "core/reports/TradeStore.h"
 
@@ -61,6 +62,23 @@ void getTableFields(SqliteDb& db, const QString& table, QStringList& names, QStr
     }
 }
 
+// A declared type read from an old table, as it may be written into the new table's CREATE TABLE.
+// The types this program writes stay as they are; anything else is quoted as an identifier, which
+// SQLite accepts as a type name and reads for its affinity the same way, but which can never end
+// the column definition.
+QString safeColumnType(const QString& declared) {
+    static const QStringList known = {
+        QStringLiteral("integer"),      QStringLiteral("bool"),        QStringLiteral("double"),
+        QStringLiteral("datetime"),     QStringLiteral("text"),        QStringLiteral("blob"),
+        QStringLiteral("varchar(255)"), QStringLiteral("varchar(50)"),
+    };
+    const QString type = declared.trimmed();
+    if (type.isEmpty()) return QString();
+    for (const QString& k : known)
+        if (type.compare(k, Qt::CaseInsensitive) == 0) return k;
+    return quoteIdent(type);
+}
+
 // Rebuilds an old table under its new name, renaming columns that are neither fixed nor "Var_"
 // ones to Var_ columns. Create, copy and drop form one transaction, so a failure leaves the old
 // table exactly as it was and the next opening tries again.
@@ -73,7 +91,7 @@ bool rebuildTable(SqliteDb& db, const QString& from, const QString& to, const QS
         if (names[i] == QLatin1String("id")) continue;
         const bool keep = fixed.contains(names[i]) || names[i].startsWith(QLatin1String("Var_"));
         const QString newName = keep ? names[i] : SafeFieldName(QStringLiteral("Var_") + names[i]);
-        create += QStringLiteral(" ,") + quoteIdent(newName) + QLatin1Char(' ') + types[i];
+        create += QStringLiteral(" ,") + quoteIdent(newName) + QLatin1Char(' ') + safeColumnType(types[i]);
         copy += QLatin1Char(',') + quoteIdent(names[i]);
     }
     create += QLatin1Char(')');
@@ -398,14 +416,11 @@ bool UpgradeProjectBase(const ProjectPaths& project) {
             const char* column;
             const char* type;
         } missing[] = {{"Copied", " bool"}, {"Marked", " bool"}, {"Note", " varchar(255)"}};
-        for (const auto& m : missing) {
-            for (const QString table : {QStringLiteral("datarep"), QStringLiteral("dataopt")}) {
-                QStringList names, types;
-                getTableFields(db, table, names, types);
-                if (!names.isEmpty() && !names.contains(QLatin1String(m.column)))
-                    tryExec(db, QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD ") +
-                                    quoteIdent(QLatin1String(m.column)) + QLatin1String(m.type));
-            }
+        for (const QString table : {QStringLiteral("datarep"), QStringLiteral("dataopt")}) {
+            TableColumns columns(db, table);
+            if (columns.isEmpty()) continue;
+            for (const auto& m : missing)
+                columns.ensure(db, QLatin1String(m.column), QLatin1String(m.type).trimmed());
         }
 
         try {
@@ -452,7 +467,10 @@ void GetTableFields(QStringList& names, QStringList& types, const QString& table
 bool TableHasField(const QString& dbFile, const QString& field, const QString& table) {
     QStringList names, types;
     GetTableFields(dbFile, table, names, types);
-    return names.contains(field);
+    // SQLite's rule for names: letter case does not matter.
+    for (const QString& name : std::as_const(names))
+        if (TableColumns::key(name) == TableColumns::key(field)) return true;
+    return false;
 }
 
 bool TableHasField(const QString& field, const QString& table) {

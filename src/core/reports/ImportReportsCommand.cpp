@@ -37,11 +37,15 @@ void addJsonCounts(const ReportImportResult& result, QJsonObject& json) {
     json.insert(QStringLiteral("imported"), result.imported());
     json.insert(QStringLiteral("duplicates"), result.duplicates());
     json.insert(QStringLiteral("notReports"), result.notReports());
+    json.insert(QStringLiteral("optimizationPages"), result.optimizationPages());
+    json.insert(QStringLiteral("optimizationPassesStored"), result.optimizationPassesStored());
     json.insert(QStringLiteral("failed"), result.failures());
     json.insert(QStringLiteral("stopped"), result.stopped);
     QJsonArray passedOver, failures;
     for (const ReportFileOutcome& f : result.files) {
-        if (f.status == ReportFileStatus::Imported || f.status == ReportFileStatus::Duplicate) continue;
+        if (f.status == ReportFileStatus::Imported || f.status == ReportFileStatus::Duplicate ||
+            f.status == ReportFileStatus::OptimizationReport)
+            continue;
         const QJsonObject entry{{QStringLiteral("file"), f.file},
                                 {QStringLiteral("outcome"), QLatin1String(statusName(f.status))},
                                 {QStringLiteral("reason"), f.detail}};

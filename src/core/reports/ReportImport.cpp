@@ -5,15 +5,24 @@
 #include "core/app/SettingsStore.h"
 #include "core/db/SqlQuote.h"
 #include "core/db/Sqlite.h"
+#include "core/db/TableColumns.h"
+#include "core/optimization/OptimizationPageImport.h"
 #include "core/project/ProjectPaths.h"
 #include "core/reports/ReportPage.h"
 #include "core/reports/ReportValues.h"
+#include "core/reports/TradeFigures.h"
 #include "core/reports/TradeStore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace qvx {
 
@@ -77,9 +86,13 @@ bool readWholeFile(const QString& path, QByteArray& bytes, QString& error) {
     return true;
 }
 
+// Writes the file through a temporary beside it, renamed into place once whole, without a sync of
+// its own: the copies of a batch reach the disk together before the batch commits (syncFolder), so
+// a committed record always has its copies, at one flush per batch instead of one per file.
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString& error) {
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
+    const QString temporary = path + QStringLiteral(".part");
+    QFile file(temporary);
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     // A write cut short (a full disk, a file-size limit) reports no error of its own; writing the
     // rest fails and names the reason.
     for (qint64 done = 0; ok && done < bytes.size();) {
@@ -87,10 +100,32 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, QString& error
         ok = n > 0;
         done += qMax<qint64>(n, 0);
     }
-    if (ok && file.commit()) return true;
-    error = file.errorString();
-    file.cancelWriting();
-    return false;
+    ok = ok && file.flush();
+    if (!ok) error = file.errorString();
+    file.close();
+    if (ok &&
+        std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
+        ok = false;
+        error = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    if (!ok) QFile::remove(temporary);
+    return ok;
+}
+
+// Flushes what was written to the folder's file system to the disk.
+bool syncFolder(const QString& folder, QString& error) {
+#ifdef Q_OS_LINUX
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool ok = fd >= 0 && ::syncfs(fd) == 0;
+    if (!ok) error = QString::fromLocal8Bit(std::strerror(errno));
+    if (fd >= 0) ::close(fd);
+    return ok;
+#else
+    ::sync();
+    Q_UNUSED(folder);
+    Q_UNUSED(error);
+    return true;
+#endif
 }
 
 QString fileNameOf(const QString& path) {
@@ -103,6 +138,13 @@ int ReportImportResult::count(ReportFileStatus status) const {
     int n = 0;
     for (const ReportFileOutcome& f : files)
         n += f.status == status;
+    return n;
+}
+
+int ReportImportResult::optimizationPassesStored() const {
+    int n = 0;
+    for (const ReportFileOutcome& f : files)
+        n += f.optimizationPassesStored;
     return n;
 }
 
@@ -121,8 +163,12 @@ QString ReportImportResult::summary() const {
     line(QStringLiteral("Duplicates skipped: %1").arg(duplicates()));
     line(QStringLiteral("Not reports: %1").arg(notReports()));
     for (const ReportFileOutcome& f : files)
-        if (f.status == ReportFileStatus::NotReport || f.status == ReportFileStatus::OptimizationReport)
+        if (f.status == ReportFileStatus::NotReport)
             line(QStringLiteral("  %1: %2").arg(fileNameOf(f.file), f.detail));
+    if (optimizationPages() > 0)
+        line(QStringLiteral("Optimization pages: %1, passes stored: %2")
+                 .arg(optimizationPages())
+                 .arg(optimizationPassesStored()));
     line(QStringLiteral("Failures: %1").arg(failures()));
     for (const ReportFileOutcome& f : files)
         if (f.status == ReportFileStatus::Failed) line(QStringLiteral("  %1: %2").arg(f.file, f.detail));
@@ -179,7 +225,6 @@ ReportImporter::ReportImporter(const ProjectPaths& project, const QString& setti
     m_maxFileSizeKiB = ReadIniInteger(m_project.file, reports, QStringLiteral("MaxFileSize"), 1024);
     WriteIniInteger(m_project.file, reports, QStringLiteral("MaxFileSize"), m_maxFileSizeKiB);
     m_allReports = ReadIniBool(m_project.file, main, QStringLiteral("AllReports"), false);
-    m_disableFields = ReadIniBool(m_project.file, main, QStringLiteral("DisableFields"), false);
 }
 
 ReportImporter::~ReportImporter() = default;
@@ -192,23 +237,28 @@ bool ReportImporter::ensureOpen(QString& error) {
     }
     try {
         auto db = std::make_unique<SqliteDb>(m_project.file);
-        m_columns.clear();
-        auto st = db->prepare(QStringLiteral("PRAGMA table_info(datarep)"));
-        while (st.step())
-            m_columns.insert(st.text(1));
-        if (m_columns.isEmpty()) {
+        auto columns = std::make_unique<TableColumns>(*db, QStringLiteral("datarep"));
+        if (columns->isEmpty()) {
             error = QStringLiteral("the project database %1 has no report table").arg(m_project.file);
             return false;
         }
-        // The duplicate check compares every field; this index keeps it from reading the whole
-        // table for each imported page.
+        if (db->isReadOnly()) {
+            error = QStringLiteral("%1: attempt to write a readonly database").arg(m_project.file);
+            return false;
+        }
+        // The duplicate check compares every field; this index finds the few rows of the same
+        // expert, profit and inputs, so the check never reads other rows (whose pages lie between
+        // their fixed columns and their input columns). The start of Settings is enough to tell
+        // the inputs apart and keeps the index small whatever an input holds.
         try {
-            db->exec(QStringLiteral(
-                "CREATE INDEX IF NOT EXISTS datarep_duplicate_check ON datarep (Name, TotalProfit)"));
+            db->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS datarep_same_report ON datarep "
+                                    "(Name, TotalProfit, substr(Settings, 1, 200))"));
+            db->exec(QStringLiteral("DROP INDEX IF EXISTS datarep_duplicate_check"));
         } catch (const SqlError&) {
             // Without the index the check is slower but the same.
         }
         m_db = std::move(db);
+        m_columns = std::move(columns);
         return true;
     } catch (const SqlError& e) {
         error = e.message();
@@ -218,115 +268,246 @@ bool ReportImporter::ensureOpen(QString& error) {
 }
 
 bool ReportImporter::FieldExistsInBase(const QString& field) const {
-    return m_db ? m_columns.contains(field) : TableHasField(m_project.file, field, QStringLiteral("datarep"));
+    return m_columns ? m_columns->contains(field)
+                     : TableHasField(m_project.file, field, QStringLiteral("datarep"));
 }
 
-void ReportImporter::addMissingColumns(const QList<TSqlData>& fields) {
-    QList<const TSqlData*> missing;
-    for (const TSqlData& f : fields)
-        if (!m_columns.contains(f.Field) && !m_failedColumns.contains(f.Field)) missing.append(&f);
-    if (missing.isEmpty()) return;
-    // One transaction for all new columns of a page: one sync instead of one per column. A column
-    // that cannot be added fails alone; the others are added all the same.
-    QStringList added;
+bool ReportImporter::beginBatch(QString& error) {
+    if (m_batch) return true;
     try {
-        Transaction tx(*m_db);
-        for (const TSqlData* f : missing) {
-            try {
-                m_db->exec(QStringLiteral("ALTER TABLE datarep ADD ") + quoteIdent(f->Field) +
-                           columnTypeFor(f->Value));
-                added.append(f->Field);
-            } catch (const SqlError& e) {
-                m_failedColumns.insert(f->Field);
-                if (!m_disableFields)
-                    reportDbError(QStringLiteral("%1: %2").arg(m_project.file, e.message()));
-            }
-        }
-        tx.commit();
-        for (const QString& name : added)
-            m_columns.insert(name);
+        // The write lock is taken before the duplicate check, so two processes importing the same
+        // pages cannot both find a page new; the columns are read again under it, as another
+        // process may have added some.
+        m_batch = std::make_unique<Transaction>(*m_db);
+        m_columns->reload(*m_db, QStringLiteral("datarep"));
+        m_batchAge.start();
+        m_batchLost.clear();
+        return true;
     } catch (const SqlError& e) {
-        if (!m_disableFields) reportDbError(QStringLiteral("%1: %2").arg(m_project.file, e.message()));
-    }
-}
-
-bool ReportImporter::isDuplicate(const QList<TSqlData>& fields, const QString& settingsText) {
-    QStringList pieces{QStringLiteral("Select id from datarep where 1")};
-    for (const TSqlData& f : fields)
-        pieces.append(QStringLiteral(" and ") + quoteIdent(f.Field) + QLatin1Char('=') +
-                      quoteLiteral(f.Value));
-    pieces.append(QStringLiteral("and Settings=") + quoteLiteral(settingsText));
-    try {
-        return m_db->prepare(pieces.join(QLatin1Char('\n'))).step();
-    } catch (const SqlError& e) {
+        m_batch.reset();
+        error = e.message();
         reportDbError(QStringLiteral("%1: %2").arg(m_project.file, e.message()));
         return false;
     }
+}
+
+void ReportImporter::failPending(ReportImportResult& result, const QString& reason) {
+    for (const PendingReport& p : std::as_const(m_pending)) {
+        ReportFileOutcome& o = result.files[p.index];
+        o.status = ReportFileStatus::Failed;
+        o.recordId = 0;
+        o.detail = QStringLiteral("the record could not be stored: ") + reason;
+        for (const QString& path : p.files)
+            QFile::remove(path);
+    }
+    m_pending.clear();
+}
+
+bool ReportImporter::finishBatch(ReportImportResult& result) {
+    if (!m_batch) return true;
+    if (m_pending.isEmpty()) {
+        // Nothing to keep (duplicates, or reports undone): the rollback writes nothing.
+        m_batch.reset();
+        return true;
+    }
+    try {
+        QString error;
+        if (!syncFolder(m_reportsFolder, error))
+            throw SqlError(QStringLiteral("the copies in %1 could not be flushed to the disk: %2")
+                               .arg(m_reportsFolder, error),
+                           1);
+        m_batch->commit();
+        m_batch.reset();
+        m_pending.clear();
+        return true;
+    } catch (const SqlError& e) {
+        m_batch.reset();
+        reportDbError(QStringLiteral("%1: %2").arg(m_project.file, e.message()));
+        failPending(result, e.message());
+        return false;
+    }
+}
+
+void ReportImporter::settleOutcome(ReportImportResult& result) {
+    if (!m_batchLost.isEmpty()) {
+        // SQLite ended the transaction itself (a full disk, an I/O error): the reports stored in
+        // it before this one are gone as well.
+        m_batch.reset();
+        failPending(result, m_batchLost);
+        m_batchLost.clear();
+    }
+    if (result.files.back().status == ReportFileStatus::Imported)
+        m_pending.append({result.files.size() - 1, m_lastCreated});
+    m_lastCreated.clear();
+}
+
+namespace {
+
+// a AND b AND c ... grouped as a balanced tree: SQLite limits the depth of an expression (1000),
+// and a page may have more inputs than that.
+QString allOf(const QStringList& terms, qsizetype from, qsizetype count) {
+    if (count == 1) return terms[from];
+    const qsizetype half = count / 2;
+    return QLatin1Char('(') + allOf(terms, from, half) + QStringLiteral(" and ") +
+           allOf(terms, from + half, count - half) + QLatin1Char(')');
+}
+
+} // namespace
+
+bool ReportImporter::isDuplicate(const QList<TSqlData>& fields, const QString& settingsText) {
+    // A column the table lacks is NULL in every stored row, and NULL equals nothing; at the column
+    // limit an input without a column is compared through Settings alone, as it was stored.
+    const bool full = m_columns->size() >= TableColumns::limit(*m_db);
+    for (const TSqlData& f : fields)
+        if (!m_columns->contains(f.Field) && !full) return false;
+    // The indexed terms first; the input columns, which lie beyond a row's page, last, so a row
+    // that differs in a fixed column or in its inputs text is left before they are read.
+    QStringList terms;
+    QStringList values;
+    auto add = [&](const QString& column, const QString& value) {
+        terms.append(quoteIdent(m_columns->spelling(column)) + QStringLiteral("=?"));
+        values.append(value);
+    };
+    for (const QString name : {QStringLiteral("Name"), QStringLiteral("TotalProfit")})
+        for (const TSqlData& f : fields)
+            if (TableColumns::key(f.Field) == TableColumns::key(name) && m_columns->contains(f.Field))
+                add(f.Field, f.Value);
+    terms.append(QStringLiteral("substr(Settings, 1, 200)=substr(?, 1, 200)"));
+    values.append(settingsText);
+    terms.append(QStringLiteral("Settings=?"));
+    values.append(settingsText);
+    for (const bool inputs : {false, true})
+        for (const TSqlData& f : fields) {
+            const QString key = TableColumns::key(f.Field);
+            if (key == QLatin1String("name") || key == QLatin1String("totalprofit")) continue;
+            if (key.startsWith(QLatin1String("var_")) == inputs && m_columns->contains(f.Field))
+                add(f.Field, f.Value);
+        }
+    auto st = m_db->prepare(QStringLiteral("select id from datarep where ") + allOf(terms, 0, terms.size()) +
+                            QStringLiteral(" limit 1"));
+    for (int i = 0; i < values.size(); ++i)
+        st.bindText(i + 1, values[i]);
+    return st.step();
 }
 
 bool ReportImporter::SaveReportToBase(const QStringList& inputs, const QList<TSqlData>& fields,
                                       const QString& reportPath, const QString& chartPath,
                                       ReportFileOutcome& outcome) {
     outcome.file = reportPath;
+    m_lastCreated.clear();
     QString error;
-    if (!ensureOpen(error)) {
+    if (!ensureOpen(error) || !beginBatch(error)) {
         outcome.status = ReportFileStatus::Failed;
         outcome.detail = error;
         return false;
     }
-    const QList<TSqlData> record = recordFields(fields);
-    addMissingColumns(record);
+    QList<TSqlData> record = recordFields(fields);
     const QString settingsText = joinInputs(inputs);
-    if (isDuplicate(record, settingsText)) {
-        outcome.status = ReportFileStatus::Duplicate;
-        return true;
-    }
-
-    // Everything that is read comes first, so a file that cannot be read leaves no trace.
-    QByteArray page, chart;
-    if (!readWholeFile(reportPath, page, error)) {
-        outcome.status = ReportFileStatus::Failed;
-        outcome.detail = QStringLiteral("cannot be read: ") + error;
-        return false;
-    }
-    const bool hasChart = QFileInfo(chartPath).isFile();
-    if (hasChart) {
-        if (!readWholeFile(chartPath, chart, error)) {
-            outcome.status = ReportFileStatus::Failed;
-            outcome.detail = QStringLiteral("its chart %1 cannot be read: %2").arg(chartPath, error);
-            return false;
-        }
-        if (!looksLikeGif(chart)) {
-            outcome.notes.append(QStringLiteral("the chart %1 is not a GIF picture and was not stored")
-                                     .arg(fileNameOf(chartPath)));
-            chart.clear();
-        }
-    }
-
-    QStringList columns, values;
-    for (const TSqlData& f : record) {
-        columns.append(quoteIdent(f.Field) + QLatin1Char(','));
-        values.append(quoteLiteral(f.Value) + QLatin1Char(','));
-    }
-    const QString insert = QStringLiteral("Insert into datarep (") + columns.join(QLatin1Char('\n')) +
-                           QStringLiteral("Settings) values (") + values.join(QLatin1Char('\n')) +
-                           quoteLiteral(settingsText) + QLatin1Char(')');
 
     QStringList created; // files this report wrote, removed again when it is not stored
-    auto discardFiles = [&created] {
-        for (const QString& path : created)
+    bool columnsAdded = false;
+    auto undo = [&](const QString& reason) {
+        for (const QString& path : std::as_const(created))
             QFile::remove(path);
+        try {
+            m_db->exec(QStringLiteral("ROLLBACK TO report"));
+            m_db->exec(QStringLiteral("RELEASE report"));
+            if (columnsAdded) m_columns->reload(*m_db, QStringLiteral("datarep"));
+        } catch (const SqlError& e) {
+            // The whole transaction is gone: so are the reports stored in it before this one.
+            m_batchLost = reason.isEmpty() ? e.message() : reason;
+        }
     };
     try {
-        Transaction tx(*m_db);
-        try {
-            m_db->exec(insert);
-        } catch (const SqlError& e) {
-            reportDbError(QStringLiteral("%1: %2").arg(m_project.file, e.message()));
-            outcome.status = ReportFileStatus::Failed;
-            outcome.detail = QStringLiteral("the record could not be stored: ") + e.message();
+        m_db->exec(QStringLiteral("SAVEPOINT report"));
+    } catch (const SqlError& e) {
+        m_batchLost = e.message();
+        reportDbError(QStringLiteral("%1: %2").arg(m_project.file, e.message()));
+        outcome.status = ReportFileStatus::Failed;
+        outcome.detail = QStringLiteral("the record could not be stored: ") + e.message();
+        return false;
+    }
+    try {
+        if (isDuplicate(record, settingsText)) {
+            m_db->exec(QStringLiteral("RELEASE report"));
+            outcome.status = ReportFileStatus::Duplicate;
             return true;
         }
+
+        // The files are read before anything is written, so a file that cannot be read leaves no
+        // trace.
+        QByteArray page, chart;
+        if (!readWholeFile(reportPath, page, error)) {
+            undo(QString());
+            outcome.status = ReportFileStatus::Failed;
+            outcome.detail = QStringLiteral("cannot be read: ") + error;
+            return false;
+        }
+        const bool hasChart = QFileInfo(chartPath).isFile();
+        if (hasChart) {
+            if (!readWholeFile(chartPath, chart, error)) {
+                undo(QString());
+                outcome.status = ReportFileStatus::Failed;
+                outcome.detail = QStringLiteral("its chart %1 cannot be read: %2").arg(chartPath, error);
+                return false;
+            }
+            if (!looksLikeGif(chart)) {
+                outcome.notes.append(QStringLiteral("the chart %1 is not a GIF picture and was not stored")
+                                         .arg(fileNameOf(chartPath)));
+                chart.clear();
+            }
+        }
+
+        // New inputs get their columns inside the record's savepoint: a record that is not stored
+        // leaves no column behind. Past SQLite's column limit an input has no column of its own
+        // (its value stays in Settings) and the record is stored all the same.
+        const int limit = TableColumns::limit(*m_db);
+        // The trade figure columns come with the first stored trade list: room is kept for them.
+        int reserved = 0;
+        for (const TradeFigureColumn& c : tradeFigureColumns())
+            reserved += !m_columns->contains(QLatin1String(c.name));
+        QStringList withoutColumn;
+        for (qsizetype i = 0; i < record.size();) {
+            const TSqlData& f = record[i];
+            if (m_columns->contains(f.Field)) {
+                ++i;
+                continue;
+            }
+            if (m_columns->size() + reserved >= limit) {
+                withoutColumn.append(f.Field);
+                record.removeAt(i);
+                continue;
+            }
+            QString columnError;
+            columnsAdded = true;
+            if (!m_columns->ensure(*m_db, f.Field, columnTypeFor(f.Value).trimmed(), &columnError))
+                throw SqlError(columnError, 1);
+            ++i;
+        }
+        if (!withoutColumn.isEmpty())
+            outcome.notes.append(
+                QStringLiteral("%1 inputs have no column of their own (the report table has "
+                               "reached SQLite's limit of %2 columns); their values are kept "
+                               "in Settings: %3")
+                    .arg(withoutColumn.size())
+                    .arg(limit)
+                    .arg(withoutColumn.join(QStringLiteral(", "))));
+
+        QString sql = QStringLiteral("insert into datarep (");
+        for (const TSqlData& f : std::as_const(record))
+            sql += quoteIdent(m_columns->spelling(f.Field)) + QLatin1Char(',');
+        sql += QStringLiteral("Settings) values (") + QStringLiteral("?,").repeated(record.size()) +
+               QStringLiteral("?)");
+        auto insert = m_db->prepare(sql);
+        int n = 0;
+        for (const TSqlData& f : std::as_const(record))
+            insert.bindText(++n, f.Value);
+        insert.bindText(++n, settingsText);
+        insert.run();
+        // A trigger may drop the row without an error (RAISE(IGNORE)); the id would then be the
+        // previous record's.
+        if (m_db->changes() != 1)
+            throw SqlError(QStringLiteral("the database did not take the record (a trigger ignored it)"), 1);
         const qint64 id = m_db->lastInsertId();
         const QString base = ReportBaseName(
             QString::number(id), valueOf(fields, QLatin1String("Name")),
@@ -338,6 +519,7 @@ bool ReportImporter::SaveReportToBase(const QStringList& inputs, const QList<TSq
         const QByteArray pageCopy =
             pointChartTo(page, detectPageEncoding(page), base + QStringLiteral(".gif"));
         if (!writeWholeFile(pageCopyPath, pageCopy, error)) {
+            undo(QString());
             outcome.status = ReportFileStatus::Failed;
             outcome.detail = QStringLiteral("cannot write %1: %2").arg(pageCopyPath, error);
             return false;
@@ -345,54 +527,81 @@ bool ReportImporter::SaveReportToBase(const QStringList& inputs, const QList<TSq
         created.append(pageCopyPath);
 
         if (!chart.isEmpty()) {
-            // Record ids are never reused, so a copy named after this new id can only be the leftover
-            // of an import that ended before its record was committed (killed, power lost), possibly
-            // of another test of the same expert: it is replaced, never shown as this test's chart.
+            // Record ids are never reused once committed, so a copy named after this new id can
+            // only be the leftover of an import that ended before its record was committed (killed,
+            // power lost), possibly of another test of the same expert: it is replaced, never shown
+            // as this test's chart.
             const QString chartCopyPath = m_reportsFolder + base + QStringLiteral(".gif");
-            if (writeWholeFile(chartCopyPath, chart, error)) {
-                created.append(chartCopyPath);
-            } else {
+            if (!writeWholeFile(chartCopyPath, chart, error)) {
+                undo(QString());
                 outcome.status = ReportFileStatus::Failed;
                 outcome.detail = QStringLiteral("cannot write %1: %2").arg(chartCopyPath, error);
-                discardFiles();
                 return false;
             }
+            created.append(chartCopyPath);
+        } else {
+            // A chart copy under this new name can only be left by a batch that was never
+            // committed (killed): this page has no chart, so it must not show that one.
+            QFile::remove(m_reportsFolder + base + QStringLiteral(".gif"));
         }
 
-        auto update =
-            m_db->prepare(QStringLiteral("update datarep set Screen = :Screen, Report = :Report where id=") +
-                          quoteLiteral(QString::number(id)));
+        auto update = m_db->prepare(QStringLiteral("update datarep set Screen = ?, Report = ? where id = ?"));
         if (chart.isEmpty())
-            update.bindNull(update.parameterIndex(":Screen"));
+            update.bindNull(1);
         else
-            update.bindBlob(":Screen", chart);
+            update.bindBlob(1, chart);
         if (m_allReports || double(m_maxFileSizeKiB) >= double(pageCopy.size()) / 1024.0)
-            update.bindBlob(":Report", pageCopy);
+            update.bindBlob(2, pageCopy);
         else
-            update.bindNull(update.parameterIndex(":Report"));
+            update.bindNull(2);
+        update.bindInt64(3, id);
         update.run();
+        if (m_db->changes() != 1)
+            throw SqlError(QStringLiteral("the database did not take the page of the record"), 1);
         storeImportedTrades(*m_db, id, page, m_tradeWords, outcome.notes);
-        tx.commit();
+        m_db->exec(QStringLiteral("RELEASE report"));
         outcome.status = ReportFileStatus::Imported;
         outcome.recordId = id;
+        m_lastCreated = created;
         return true;
     } catch (const SqlError& e) {
-        discardFiles();
+        undo(e.message());
         reportDbError(QStringLiteral("%1: %2").arg(m_project.file, e.message()));
         outcome.status = ReportFileStatus::Failed;
         outcome.detail = QStringLiteral("the record could not be stored: ") + e.message();
-        return true;
+        return m_batchLost.isEmpty();
     }
 }
 
 ReportFileOutcome ReportImporter::importFile(const QString& reportPath) {
     bool stop = false;
-    return importOne(reportPath, stop);
+    ReportImportResult result;
+    result.files.append(importOne(reportPath, stop, result));
+    settleOutcome(result);
+    finishBatch(result);
+    return result.files.back();
 }
 
-ReportFileOutcome ReportImporter::importOne(const QString& reportPath, bool& stop) {
+ReportFileOutcome ReportImporter::importOne(const QString& reportPath, bool& stop,
+                                            ReportImportResult& result) {
     ReportFileOutcome outcome;
     outcome.file = reportPath;
+    // Only regular files are read: a pipe named *.htm would wait for a writer for ever. (A folder
+    // goes on to fail as a file that cannot be read.)
+    const QFileInfo info(reportPath);
+    if (!info.exists()) {
+        outcome.status = ReportFileStatus::NotReport;
+        outcome.detail =
+            info.isSymLink()
+                ? QStringLiteral("a symbolic link that leads nowhere (a loop or a missing file): not read")
+                : QStringLiteral("no longer there: not read");
+        return outcome;
+    }
+    if (!info.isFile() && !info.isDir()) {
+        outcome.status = ReportFileStatus::NotReport;
+        outcome.detail = QStringLiteral("not a regular file (a pipe, socket or device): not read");
+        return outcome;
+    }
     const ParsedReport parsed = m_parser.parseFile(reportPath);
     switch (parsed.kind) {
     case ReportPageKind::Unreadable:
@@ -405,8 +614,15 @@ ReportFileOutcome ReportImporter::importOne(const QString& reportPath, bool& sto
         outcome.detail = parsed.problem;
         return outcome;
     case ReportPageKind::OptimizationReport:
-        outcome.status = ReportFileStatus::OptimizationReport;
-        outcome.detail = QStringLiteral("an optimization report, not a single test");
+        // The optimization import writes through its own connection: the reports stored so far
+        // are committed first, so this import's open batch does not hold the lock it waits for.
+        if (!finishBatch(result)) {
+            outcome.status = ReportFileStatus::Failed;
+            outcome.detail = QStringLiteral("not read: the reports before it could not be stored");
+            stop = true;
+            return outcome;
+        }
+        importOptimizationPage(reportPath, outcome);
         return outcome;
     case ReportPageKind::Report:
         break;
@@ -421,6 +637,22 @@ ReportFileOutcome ReportImporter::importOne(const QString& reportPath, bool& sto
     return outcome;
 }
 
+void ReportImporter::importOptimizationPage(const QString& path, ReportFileOutcome& outcome) {
+    if (!m_optimizationPages)
+        m_optimizationPages = std::make_unique<OptimizationPageImporter>(m_project, m_parser);
+    OptimizationPagesResult page;
+    page.pages.append(m_optimizationPages->importPage(path));
+    const OptimizationPageOutcome& o = page.pages.first();
+    outcome.status = o.status == OptimizationPageStatus::Imported ? ReportFileStatus::OptimizationReport
+                                                                  : ReportFileStatus::Failed;
+    outcome.detail = o.detail;
+    outcome.optimizationPassesStored = o.stored;
+    // What the optimization import has to say of the page, without its count line.
+    const QStringList said = page.summary().split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(1);
+    for (const QString& line : said)
+        outcome.notes.append(QStringLiteral("optimization page: ") + line.trimmed());
+}
+
 ReportImportResult ReportImporter::importFiles(const QStringList& files,
                                                const ReportImportCallbacks& callbacks) {
     ReportImportResult result;
@@ -431,13 +663,20 @@ ReportImportResult ReportImporter::importFiles(const QStringList& files,
             break;
         }
         bool stop = false;
-        if (QFileInfo::exists(files[i])) result.files.append(importOne(files[i], stop));
+        if (const QFileInfo info(files[i]); info.exists() || info.isSymLink()) {
+            result.files.append(importOne(files[i], stop, result));
+            settleOutcome(result);
+        }
+        // A batch holds about m_batchMs of work: one sync for many reports.
+        if (m_batch && (stop || m_batchAge.elapsed() >= m_batchMs) && !finishBatch(result)) stop = true;
         if (callbacks.progress) callbacks.progress(int((i + 1) * 100 / files.size()));
         if (stop) {
             result.stopped = true;
             break;
         }
     }
+    if (!finishBatch(result)) result.stopped = true;
+    m_columns.reset();
     m_db.reset();
     return result;
 }

@@ -8,6 +8,7 @@
 #include "core/reports/ReportParser.h"
 #include "core/reports/TradeTypeWords.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -19,12 +20,15 @@
 namespace qvx {
 
 class SqliteDb;
+class OptimizationPageImporter;
+class TableColumns;
+class Transaction;
 
 enum class ReportFileStatus {
     Imported,
     Duplicate,          // an identical record exists: nothing stored, nothing copied
     NotReport,          // passed over
-    OptimizationReport, // passed over
+    OptimizationReport, // an optimization report page: its passes went to the optimization table
     Failed,             // see detail
 };
 
@@ -37,7 +41,8 @@ struct ReportFileOutcome {
     int labelsTotal = 0;
     int labelsMissing = 0;
     bool mostLabelsMissing = false;
-    QString language; // the terminal language the page was read in ("French", ...)
+    QString language;                 // the terminal language the page was read in ("French", ...)
+    int optimizationPassesStored = 0; // of an optimization report page
 };
 
 struct ReportImportResult {
@@ -50,9 +55,9 @@ struct ReportImportResult {
     int count(ReportFileStatus status) const;
     int imported() const { return count(ReportFileStatus::Imported); }
     int duplicates() const { return count(ReportFileStatus::Duplicate); }
-    int notReports() const {
-        return count(ReportFileStatus::NotReport) + count(ReportFileStatus::OptimizationReport);
-    }
+    int notReports() const { return count(ReportFileStatus::NotReport); }
+    int optimizationPages() const { return count(ReportFileStatus::OptimizationReport); }
+    int optimizationPassesStored() const;
     int failures() const { return count(ReportFileStatus::Failed); }
     bool anyFailed() const { return failures() > 0; }
     QList<ReportFileOutcome> withMostLabelsMissing() const;
@@ -84,8 +89,10 @@ public:
     // Imports one page (chart: the page's path with ".gif" for its extension).
     ReportFileOutcome importFile(const QString& reportPath);
 
-    // Stores one parsed report; fills outcome.status/recordId/detail/notes. Returns false when the
-    // run must end (a file could not be read or written).
+    // Stores one parsed report in the open batch (beginning one when none is open); fills
+    // outcome.status/recordId/detail/notes. The record counts as stored once its batch commits.
+    // Returns false when the run must end (a file could not be read or written, the database
+    // cannot be written).
     bool SaveReportToBase(const QStringList& inputs, const QList<TSqlData>& fields, const QString& reportPath,
                           const QString& chartPath, ReportFileOutcome& outcome);
     bool FieldExistsInBase(const QString& field) const;
@@ -93,9 +100,20 @@ public:
     const ReportParser& parser() const { return m_parser; }
 
 private:
-    ReportFileOutcome importOne(const QString& reportPath, bool& stop);
+    // `result` holds the outcomes so far: a batch still open is committed into it when the page
+    // is handed to another import.
+    ReportFileOutcome importOne(const QString& reportPath, bool& stop, ReportImportResult& result);
+    // Hands an optimization report page to the optimization import.
+    void importOptimizationPage(const QString& path, ReportFileOutcome& outcome);
     bool ensureOpen(QString& error);
-    void addMissingColumns(const QList<TSqlData>& fields);
+    bool beginBatch(QString& error);
+    // Commits the open batch; when the commit fails, every report of the batch is marked failed
+    // and its copies are removed. Returns false when the batch could not be committed.
+    bool finishBatch(ReportImportResult& result);
+    // After a report's outcome is added to `result`: keeps its copies until its batch commits, or
+    // fails the whole batch when SQLite has rolled it back.
+    void settleOutcome(ReportImportResult& result);
+    void failPending(ReportImportResult& result, const QString& reason);
     bool isDuplicate(const QList<TSqlData>& fields, const QString& settingsText);
 
     ProjectPaths m_project;
@@ -104,12 +122,20 @@ private:
     TradeTypeWords m_tradeWords;
     int m_maxFileSizeKiB = 1024;
     bool m_allReports = false;
-    bool m_disableFields = false;
     std::unique_ptr<SqliteDb> m_db;
-    QSet<QString> m_columns; // the columns of datarep as the database spells them
-    // Columns that could not be added in this import (SQLite names ignore case, so TakeProfit
-    // after takeProfit fails): reported once, not once per page.
-    QSet<QString> m_failedColumns;
+    std::unique_ptr<TableColumns> m_columns; // the columns of datarep, read again in every batch
+    std::unique_ptr<Transaction> m_batch;    // the open write transaction, if any
+    QElapsedTimer m_batchAge;
+    int m_batchMs = 250; // work per commit: one sync for many reports
+    // Reports stored in the open batch, by their index in the result, with the copies they wrote.
+    struct PendingReport {
+        qsizetype index;
+        QStringList files;
+    };
+    QList<PendingReport> m_pending;
+    QStringList m_lastCreated; // copies written by the report just stored
+    QString m_batchLost;       // set when SQLite rolled the open batch back on its own
+    std::unique_ptr<OptimizationPageImporter> m_optimizationPages; // made at the first such page
 };
 
 // The chart of a page: its path with the extension replaced by ".gif".

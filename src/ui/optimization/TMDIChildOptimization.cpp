@@ -66,7 +66,9 @@ void TMDIChildOptimization::seedSymbols() {
     SettingsBatch batch(file, QStringLiteral("ini"));
     for (const char* symbol : {"AUDUSD", "EURUSD", "GBPUSD", "USDCAD", "USDCHF", "USDJPY"})
         batch.write(kSymbols, QLatin1String(symbol), QLatin1String(symbol));
-    batch.write(QStringLiteral("Optimization"), QStringLiteral("Symbol"), QStringLiteral("EURUSD"));
+    // A run imported before the window first opened (a page from the command line) keeps its symbol.
+    if (ReadIniString(file, QStringLiteral("Optimization"), QStringLiteral("Symbol")).isEmpty())
+        batch.write(QStringLiteral("Optimization"), QStringLiteral("Symbol"), QStringLiteral("EURUSD"));
     batch.commit(); // a failure was reported; the list then stays empty
 }
 
