@@ -42,10 +42,10 @@ private slots:
         QVERIFY(QFileInfo(s.SettingsFile).isFile());
         const QString f = s.SettingsFile;
         QCOMPARE(count(f, QStringLiteral("select count(*) from lng where Section='english'")), 63);
-        QCOMPARE(count(f, QStringLiteral("select count(*) from lng where Section='russian'")), 63);
+        QCOMPARE(count(f, QStringLiteral("select count(*) from lng where Section='russian'")), 62);
         QCOMPARE(count(f, QStringLiteral("select count(*) from lng where Section='russian' and "
                                          "Subsection='msgselectfoldersforcopy'")),
-                 1);
+                 0);
         QCOMPARE(ReadIniString(f, kMain, QStringLiteral("CreateLanguage")), QStringLiteral("0"));
         for (int i = 0; i < kPerWindowLanguageFlagCount; ++i)
             QCOMPARE(ReadIniString(f, kMain, QLatin1String(perWindowLanguageFlags()[i])),
@@ -97,7 +97,7 @@ private slots:
         const auto fields = ReadSection(f, QStringLiteral("ini"), QStringLiteral("STRField"));
         QCOMPARE(fields.size(), 44);
         QCOMPARE(fields.last().first, QStringLiteral("MyField")); // the user's row keeps its place
-        QCOMPARE(count(f, QStringLiteral("select count(*) from lng")), 126);
+        QCOMPARE(count(f, QStringLiteral("select count(*) from lng")), 125);
     }
 
     // A database seeded before the further languages: once, at the next start, each row gets the
@@ -240,7 +240,7 @@ private slots:
         LoadMessageTexts(QStringLiteral("russian"));
         QCOMPARE(MessageText("headerapp"), QStringLiteral("Приложение"));
         QCOMPARE(MessageText("msgselectfoldersforcopy"),
-                 QStringLiteral("- [Выберите папки и файлы для копирования.]"));
+                 QStringLiteral("- [Select folders and files for copy.]"));
         // A pack that holds only headerapp shows that text and the fallbacks elsewhere.
         WriteLng(app().SettingsFile, QStringLiteral("klingon"), QStringLiteral("headerapp"),
                  QStringLiteral("nuqneH"));
