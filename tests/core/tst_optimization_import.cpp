@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace qvx;
@@ -302,6 +303,44 @@ private slots:
         QCOMPARE(loaded.dateTo, QDate(2024, 3, 4));
         QCOMPARE(GetDataFileName(QDateTime(QDate(2014, 3, 5), QTime(9, 7, 2))),
                  QStringLiteral("05.03.2014_09-07-02"));
+    }
+
+    // A settings write that fails (here a trigger refuses it) is a lost write: the run fails even
+    // though its passes are stored.
+    void lostSettingsWriteFailsTheRun() {
+        const QString bin = qEnvironmentVariable("QUORVEX_BIN");
+        if (bin.isEmpty()) QSKIP("QUORVEX_BIN not set (run through ctest)");
+        QTemporaryDir home;
+        const QString pasted = home.filePath(QStringLiteral("passes.txt"));
+        QFile f(pasted);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(row(QStringLiteral("1"), QStringLiteral("5"), {QStringLiteral("a=1")}).toUtf8() + "\n");
+        f.close();
+        const QStringList args{QStringLiteral("import-optimization"), QStringLiteral("--home"), home.path(),
+                               QStringLiteral("--project"),           QStringLiteral("cli"),    pasted};
+        QProcess proc;
+        proc.start(bin, args);
+        QVERIFY(proc.waitForFinished(30000));
+        QCOMPARE(proc.exitCode(), 0);
+        const QString file = home.path() + QLatin1Char('/') + app().CurrentUser + QStringLiteral("/cli.prj");
+        {
+            SqliteDb db(file);
+            for (const char* when : {"INSERT", "UPDATE"})
+                db.exec(QStringLiteral("CREATE TRIGGER no_%1 BEFORE %1 ON ini BEGIN SELECT RAISE(ABORT, "
+                                       "'settings refused'); END")
+                            .arg(QLatin1String(when)));
+        }
+        QFile f2(pasted);
+        QVERIFY(f2.open(QIODevice::WriteOnly));
+        f2.write(row(QStringLiteral("2"), QStringLiteral("6"), {QStringLiteral("a=2")}).toUtf8() + "\n");
+        f2.close();
+        proc.start(bin, args + QStringList{QStringLiteral("--symbol"), QStringLiteral("GBPUSD")});
+        QVERIFY(proc.waitForFinished(30000));
+        const QString out = QString::fromUtf8(proc.readAllStandardOutput() + proc.readAllStandardError());
+        QVERIFY2(proc.exitCode() == 1, qPrintable(out));
+        QVERIFY2(out.contains(QStringLiteral("settings refused")), qPrintable(out));
+        QCOMPARE(query(file, QStringLiteral("select count(*) from dataopt")).first().first(),
+                 QStringLiteral("2"));
     }
 
     void commandLineImport() {

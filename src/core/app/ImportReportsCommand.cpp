@@ -68,14 +68,10 @@ int runImportReportsVerb(CommandLine& cl) {
     }
 
     int dbErrors = 0;
-    DbErrorHandler previous = setDbErrorHandler([&cl, &dbErrors](const QString& detail) {
+    const ScopedDbErrorHandler counting([&cl, &dbErrors](const QString& detail) {
         ++dbErrors;
         cl.err << "Database error: " << detail << Qt::endl;
     });
-    struct RestoreHandler {
-        DbErrorHandler handler;
-        ~RestoreHandler() { setDbErrorHandler(std::move(handler)); }
-    } restore{std::move(previous)};
 
     if (!startVerbWithProject(cl, true)) return cl.startStatus;
     if (cl.args.isEmpty()) {
@@ -103,6 +99,8 @@ int runImportReportsVerb(CommandLine& cl) {
            << result.summary() << Qt::flush;
     if (cl.json) addJsonCounts(result, cl.result);
     if (dbErrors > 0 && result.stopped) return kExitDatabase;
+    // A database error that stopped nothing still lost a write (a setting, say): a failure.
+    if (dbErrors > 0) return kExitFailures;
     return result.anyFailed() || result.stopped ? kExitFailures : kExitDone;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/app/OptimizationPageCli.h"
 #include "core/base/AppState.h"
+#include "core/base/DbErrors.h"
 #include "core/db/Sqlite.h"
 #include "core/optimization/OptimizationImport.h"
 
@@ -39,6 +40,13 @@ qint64 lastId(const QString& projectFile) {
 
 int runImportOptimizationVerb(CommandLine& cl) {
     if (namesOptimizationPages(cl.args)) return runImportOptimizationPagesVerb(cl);
+    // Every database error counts, a lost settings write included: the run then fails.
+    int dbErrors = 0;
+    const ScopedDbErrorHandler counting([&cl, &dbErrors](const QString& detail) {
+        ++dbErrors;
+        cl.err << "Database error: " << detail << Qt::endl;
+    });
+
     if (!startVerbWithProject(cl, true)) return cl.startStatus;
     const ProjectPaths project = ProjectPaths::current();
     OptimizationRunInfo run = OptimizationRunInfo::load(project);
@@ -101,7 +109,7 @@ int runImportOptimizationVerb(CommandLine& cl) {
             cl.result.insert(QStringLiteral("inputsWithoutColumn"),
                              QJsonArray::fromStringList(result.withoutColumn));
     }
-    return result.errors.isEmpty() ? kExitDone : kExitFailures;
+    return result.errors.isEmpty() && dbErrors == 0 ? kExitDone : kExitFailures;
 }
 
 } // namespace qvx

@@ -14,4 +14,17 @@ using DbErrorHandler = std::function<void(const QString& detail)>;
 DbErrorHandler setDbErrorHandler(DbErrorHandler handler);
 void reportDbError(const QString& detail);
 
+// Installs a handler for its own lifetime, then puts the previous one back.
+class ScopedDbErrorHandler {
+public:
+    explicit ScopedDbErrorHandler(DbErrorHandler handler)
+        : m_previous(setDbErrorHandler(std::move(handler))) {}
+    ~ScopedDbErrorHandler() { setDbErrorHandler(std::move(m_previous)); }
+    ScopedDbErrorHandler(const ScopedDbErrorHandler&) = delete;
+    ScopedDbErrorHandler& operator=(const ScopedDbErrorHandler&) = delete;
+
+private:
+    DbErrorHandler m_previous;
+};
+
 } // namespace qvx

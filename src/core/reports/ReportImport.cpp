@@ -374,7 +374,9 @@ bool ReportImporter::isDuplicate(const QList<TSqlData>& fields, const QString& s
                 add(f.Field, f.Value);
     terms.append(QStringLiteral("substr(Settings, 1, 200)=substr(?, 1, 200)"));
     values.append(settingsText);
-    terms.append(QStringLiteral("Settings=?"));
+    // "+Settings": a plain Settings=? would let SQLite put the value in place of the column in the
+    // term above, which then no longer matches the index. Both are text: the comparison is the same.
+    terms.append(QStringLiteral("+Settings=?"));
     values.append(settingsText);
     for (const bool inputs : {false, true})
         for (const TSqlData& f : fields) {

@@ -60,8 +60,10 @@ void storeFigures(SqliteDb& db, qint64 reportId, const TradeList& list) {
 void ensureTradeSchema(SqliteDb& db) {
     if (!db.tableExists(QStringLiteral("datarep"))) return; // no report table: nothing to attach to
     if (!db.tableExists(QStringLiteral("trades"))) {
+        // No AUTOINCREMENT: nothing refers to a trade row's id, and its counter update costs a sixth
+        // of the time of storing a list.
         db.exec(QStringLiteral(
-            "CREATE TABLE trades (id integer PRIMARY KEY AUTOINCREMENT NOT NULL, ReportId integer NOT NULL, "
+            "CREATE TABLE trades (id integer PRIMARY KEY NOT NULL, ReportId integer NOT NULL, "
             "Seq integer, Time datetime, Type varchar(50), OrderNo integer, Size double, Price double, "
             "SL double, TP double, Profit double, Balance double)"));
     }

@@ -547,15 +547,21 @@ int DataGrid::autoFitWidth(const QString& text, bool title) const {
 
 void DataGrid::fitColumn(int logical, int rows) {
     const RecordSet& rs = m_model->records();
-    const int n = std::min(rows, m_model->rowCount());
+    const int count = m_model->rowCount();
+    const int n = std::min(rows, count);
     const int checkWidth = m_table->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, m_table) + 10;
     int width = autoFitWidth(rs.column(logical).name, true);
-    for (int r = 0; r < n; ++r) {
+    const auto measure = [&](int r) {
         const int rec = m_model->recordAt(r);
         const int w =
             rs.column(logical).isBool ? checkWidth : autoFitWidth(rs.displayText(rec, logical), false);
         width = std::max(width, w);
-    }
+    };
+    // The first rows, and the last ones as well: ids and counters grow down the table.
+    for (int r = 0; r < n; ++r)
+        measure(r);
+    for (int r = std::max(n, count - rows); r < count; ++r)
+        measure(r);
     const QScopedValueRollback sizing(m_sizing, true);
     m_header->resizeSection(logical, width);
 }

@@ -102,7 +102,7 @@ public:
     void moveColumn(const QString& field, int visualPosition);
     void setColumnWidth(const QString& field, int width);
     int columnWidth(const QString& field) const;
-    // Fits every column to its title and to the first `rows` rows in view (trimmed texts).
+    // Fits every column to its title and to the first and last `rows` rows in view (trimmed texts).
     void autoFitColumns(int rows = 20);
     int autoFitWidth(const QString& text, bool title) const;
     bool saveLayout(const QString& file, const QString& section) const;

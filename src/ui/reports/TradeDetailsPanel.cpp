@@ -68,6 +68,7 @@ TradeDetailsPanel::TradeDetailsPanel(QWidget* parent)
     m_months->setObjectName(QStringLiteral("MonthlyProfit"));
     m_months->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_months->verticalHeader()->setVisible(false);
+    m_months->verticalHeader()->setDefaultSectionSize(m_months->fontMetrics().height() + 6);
     m_months->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     auto* layout = new QVBoxLayout(this);
