@@ -32,13 +32,6 @@ QString setting(const char* key) {
                          QStringLiteral("<none>"));
 }
 
-QStringList childClasses(const TMainForm& form) {
-    QStringList names;
-    for (MdiChild* child : form.childWindows())
-        names.append(child->className());
-    return names;
-}
-
 QStringList lines(QListWidget* list) {
     QStringList out;
     for (int i = 0; i < list->count(); ++i)
