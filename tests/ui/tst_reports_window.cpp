@@ -182,6 +182,13 @@ private slots:
         w->FormChangeLanguage();
         QCOMPARE(child<QPushButton>(w, "Button8")->toolTip(), QStringLiteral("Delete selected records"));
         QCOMPARE(child<QPushButton>(w, "Button23")->text(), QStringLiteral("Перезагрузить"));
+        // No caption is cut: every shown button (but the narrow H and S flags) is as wide as its
+        // text needs.
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        for (const QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->isVisible() && b->minimumWidth() != b->maximumWidth())
+                QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->objectName() + ": " + b->text()));
         QCOMPARE(child<QPushButton>(w, "Button19")->toolTip(),
                  QStringLiteral("Сохранить на") + QChar(u'c') + QStringLiteral("тройки фильтра в файл"));
         app().Lang = QStringLiteral("english");

@@ -314,6 +314,23 @@ void BrowserWindow::FormChangeLanguage() {
     m_chart->changeLanguage([this](const char* key) {
         return text((m_kind.section + QLatin1Char('.') + QLatin1String(key)).toLatin1());
     });
+    fitButtonsToTexts();
+}
+
+void BrowserWindow::fitButtonsToTexts() {
+    // A button given a minimum width would be squeezed down to it, cutting its caption ("ave ranges
+    // SET as." in a 1000 px window); each is kept at least as wide as its caption in this language.
+    static constexpr char kBaseWidth[] = "quorvexBaseMinimumWidth";
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        if (b->minimumWidth() == b->maximumWidth()) continue; // the fixed H and S flags
+        QVariant base = b->property(kBaseWidth);
+        if (!base.isValid()) {
+            base = b->minimumWidth();
+            b->setProperty(kBaseWidth, base);
+        }
+        b->setMinimumWidth(std::max(base.toInt(), b->sizeHint().width()));
+    }
+    resize(size().expandedTo(minimumSizeHint()));
 }
 
 void BrowserWindow::setGroupCaption() {

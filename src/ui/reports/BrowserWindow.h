@@ -123,6 +123,7 @@ private:
     void onFormatChanged(int index);
     void onNoData();
     void setGroupCaption();
+    void fitButtonsToTexts();
     QString settingsFile() const;
 
     // Commands
