@@ -10,8 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
-#include <QTest>
 #include <QRegularExpression>
+#include <QTest>
 
 namespace qvx::test {
 
