@@ -13,6 +13,9 @@
 #include <QFile>
 #include <QtTest>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace qvx;
@@ -216,6 +219,26 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), content);
         }
+    }
+
+    // A first start that cannot write its settings (a full disk, here a file-size limit) stops with
+    // a clear message and leaves no empty settings file for the next start to take as its own.
+    void firstStartOnAFullDiskLeavesNoSettings() {
+        test::TempHome home;
+        rlimit saved{};
+        QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = 0;
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &limited) == 0);
+        const bool started = home.start();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+        QVERIFY(!started);
+        QVERIFY2(home.lastError.contains(QStringLiteral("settings")), qPrintable(home.lastError));
+        const QString userDir = home.path() + QLatin1Char('/') + qvx::GetUserLoginName();
+        QCOMPARE(QDir(userDir).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY(home.start()); // with room again, the next start makes it whole
     }
 
     void readOnlyHomeStopsWithClearError() {

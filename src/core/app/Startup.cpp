@@ -12,6 +12,7 @@
 #include "core/settings/Version.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -104,9 +105,13 @@ StartupResult RunStartup(const StartupOptions& options) {
                            .arg(QDir::toNativeSeparators(s.SettingsFile))};
     const QString main = QStringLiteral("Main");
     if (!settingsInfo.exists()) {
-        if (!CreateSettingsTables(s.SettingsFile) || !QFileInfo(s.SettingsFile).isFile())
+        if (!CreateSettingsTables(s.SettingsFile) || !QFileInfo(s.SettingsFile).isFile()) {
+            // What was made of it goes: an empty file would pass for a settings database next time.
+            for (const QString& suffix : {QString(), QStringLiteral("-journal")})
+                QFile::remove(s.SettingsFile + suffix);
             return {false, QStringLiteral("The settings database %1 cannot be created.")
                                .arg(QDir::toNativeSeparators(s.SettingsFile))};
+        }
         WriteIniBool(s.SettingsFile, main, QStringLiteral("CreateLanguage"), true);
     } else {
         if (const QString problem = checkSettingsFile(s.SettingsFile); !problem.isEmpty())
