@@ -5,6 +5,7 @@
 #include "core/base/DbErrors.h"
 #include "core/db/Sqlite.h"
 #include "core/optimization/OptimizationImport.h"
+#include "core/optimization/OptimizationPageImport.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -24,16 +25,6 @@ QString readPasted(const QString& path, bool& ok) {
     const QString text = utf8.decode(bytes);
     if (!utf8.hasError()) return text;
     return QStringDecoder("windows-1251").decode(bytes);
-}
-
-qint64 lastId(const QString& projectFile) {
-    try {
-        SqliteDb db(projectFile, SqliteDb::Mode::ReadOnly);
-        auto st = db.prepare(QStringLiteral("select max(id) from dataopt"));
-        return st.step() ? st.int64(0) : 0;
-    } catch (const SqlError&) {
-        return 0;
-    }
 }
 
 } // namespace
@@ -87,7 +78,7 @@ int runImportOptimizationVerb(CommandLine& cl) {
         return kExitFailures;
     }
     run.save(project);
-    const OptimizationImportResult result = GetData(project, run, pasted, lastId(project.file));
+    const OptimizationImportResult result = GetData(project, run, pasted, lastOptimizationId(project.file));
     if (result.dataIncorrect) {
         cl.err << "No data or data incorrect: the first line holds no TAB-separated cells." << Qt::endl;
         if (cl.json) cl.result.insert(QStringLiteral("error"), QStringLiteral("no TAB-separated cells"));

@@ -50,7 +50,7 @@ StartArguments parseStartArguments(const QStringList& args) {
 
 QString desktopHomeDir() {
     QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    // The base directory specification ignores a relative path here.
+    // XDG_DATA_HOME must be absolute; a relative value is ignored, as other desktop programs do.
     if (data.isEmpty() || QDir::isRelativePath(data))
         data = QDir::homePath() + QStringLiteral("/.local/share");
     return QDir::cleanPath(data + QStringLiteral("/quorvex"));

@@ -26,16 +26,6 @@ int periodIndexOf(const QString& code) {
     return int(optimizationPeriods().indexOf(names.value(code, code)));
 }
 
-qint64 lastOptimizationId(const QString& projectFile) {
-    try {
-        SqliteDb db(projectFile, SqliteDb::Mode::ReadOnly);
-        auto st = db.prepare(QStringLiteral("select max(id) from dataopt"));
-        return st.step() ? st.int64(0) : 0;
-    } catch (const SqlError&) {
-        return 0;
-    }
-}
-
 QString fileNameOf(const QString& path) {
     return QFileInfo(path).fileName();
 }
@@ -63,6 +53,16 @@ bool copyFile(const QString& from, const QString& to) {
 }
 
 } // namespace
+
+qint64 lastOptimizationId(const QString& projectFile) {
+    try {
+        SqliteDb db(projectFile, SqliteDb::Mode::ReadOnly);
+        auto st = db.prepare(QStringLiteral("select max(id) from dataopt"));
+        return st.step() ? st.int64(0) : 0;
+    } catch (const SqlError&) {
+        return 0;
+    }
+}
 
 void OptimizationRunOverrides::applyTo(OptimizationRunInfo& run) const {
     if (symbol) run.symbol = *symbol;

@@ -96,4 +96,8 @@ private:
 // The files `paths` name: files as they are, folders by their ".htm" files in name order.
 QStringList expandOptimizationPagePaths(const QStringList& paths);
 
+// The highest id of the optimization table (0 when it is empty or cannot be read): the import
+// stores passes after it.
+qint64 lastOptimizationId(const QString& projectFile);
+
 } // namespace qvx
