@@ -113,6 +113,23 @@ void TMDIChildOptimization::openReportPages() {
     importReportPages(files);
 }
 
+OptimizationImportCallbacks TMDIChildOptimization::progressCallbacks(int& shown) {
+    OptimizationImportCallbacks callbacks;
+    callbacks.progress = [this, &shown](int percent) {
+        // The text changes at most 101 times however many passes there are.
+        if (percent == shown) return;
+        shown = percent;
+        setProgressText(QString::number(percent) + QStringLiteral(" %"));
+        progressPanel()->repaint();
+    };
+    callbacks.cancelled = [this] {
+        // Between two passes the window answers its events, so Cancel can be pressed.
+        QCoreApplication::processEvents();
+        return cancelRequested();
+    };
+    return callbacks;
+}
+
 void TMDIChildOptimization::importReportPages(const QStringList& paths) {
     if (isImporting() || paths.isEmpty()) return;
     if (m_panel->isVisible()) closeImportPanel();
@@ -122,18 +139,8 @@ void TMDIChildOptimization::importReportPages(const QStringList& paths) {
     setProgressText(QStringLiteral("0 %"));
     progressPanel()->show();
     const ProjectPaths project = ProjectPaths::current();
-    OptimizationImportCallbacks callbacks;
     int shown = -1;
-    callbacks.progress = [this, &shown](int percent) {
-        if (percent == shown) return;
-        shown = percent;
-        setProgressText(QString::number(percent) + QStringLiteral(" %"));
-        progressPanel()->repaint();
-    };
-    callbacks.cancelled = [this] {
-        QCoreApplication::processEvents();
-        return cancelRequested();
-    };
+    const OptimizationImportCallbacks callbacks = progressCallbacks(shown);
     OptimizationPageImporter importer(project, app().SettingsFile);
     const OptimizationPagesResult result = importer.importPages(paths, callbacks);
     // The panel shows the run of the last page read, as the next paste starts from it.
@@ -196,20 +203,8 @@ void TMDIChildOptimization::GetData() {
     const QString pasted = m_panel->pastedText();
     const ProjectPaths project = ProjectPaths::current();
 
-    OptimizationImportCallbacks callbacks;
     int shown = -1;
-    callbacks.progress = [this, &shown](int percent) {
-        // The text changes at most 101 times however many passes there are.
-        if (percent == shown) return;
-        shown = percent;
-        setProgressText(QString::number(percent) + QStringLiteral(" %"));
-        progressPanel()->repaint();
-    };
-    callbacks.cancelled = [this] {
-        // Between two passes the window answers its events, so Cancel can be pressed.
-        QCoreApplication::processEvents();
-        return cancelRequested();
-    };
+    const OptimizationImportCallbacks callbacks = progressCallbacks(shown);
     const OptimizationImportResult result =
         qvx::GetData(project, OptimizationRunInfo::load(project), pasted, lastRecordId(), callbacks);
     m_panel->clearPaste();

@@ -3,6 +3,7 @@
 // import of passes pasted from the terminal (the import panel on the left, opened by Add) and of
 // the terminal's saved optimization report pages ("Open report..." on that panel, or a drop).
 
+#include "core/optimization/OptimizationImport.h"
 #include "ui/app/WindowRegistry.h"
 #include "ui/reports/BrowserWindow.h"
 
@@ -41,6 +42,8 @@ private:
     // The known symbols of a project that has none yet, and the default symbol.
     void seedSymbols();
     qint64 lastRecordId() const;
+    // Progress shown in the progress panel (`shown`: the last percentage written) and Cancel.
+    OptimizationImportCallbacks progressCallbacks(int& shown);
 
     OptimizationImportPanel* m_panel = nullptr;
 };
