@@ -1,8 +1,8 @@
 // The optimization window driven headless through the main window's command: opening and its
 // view rule, texts, the known symbols, the import panel (fields kept per project, the date rule),
-// pasted passes imported with progress and Cancel, bad text, saved optimization report pages
-// opened or dropped, and the double click on either
-// browser grid grouping the other window (opening one when none is open).
+// pasted passes imported with progress and Cancel, bad text, inputs past the column limit named,
+// saved optimization report pages opened or dropped, and the double click on either browser grid
+// grouping the other window (opening one when none is open).
 
 #include "MainWindowTest.h"
 #include "TestSupport.h"
@@ -33,6 +33,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QUrl>
 #include <QtTest>
@@ -484,6 +485,69 @@ private slots:
                  qPrintable(lastMessage()));
         QVERIFY2(lastMessage().contains("notes.htm: not an optimization report page"),
                  qPrintable(lastMessage()));
+    }
+
+    // A project one column below SQLite's limit: the first new input takes the last column, the
+    // passes are stored, and the window names the inputs left without one, in the current pack.
+    void inputsPastTheColumnLimitAreNamed_data() {
+        QTest::addColumn<bool>("page");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("lastColumn");
+        QTest::addColumn<QString>("keptInput");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("pasted, english")
+            << false << "english"
+            << "Var_Lots"
+            << "Depth="
+            << "2 inputs got no column of their own (the table has reached SQLite's limit of columns); "
+               "their values are kept in Settings: Step, Depth";
+        QTest::newRow("page, russian")
+            << true << "russian"
+            << "Var_Loty" << QString::fromUtf8("Период=")
+            << QString::fromUtf8("Параметров без своей колонки: 2 (в таблице достигнут предел числа колонок "
+                                 "SQLite); их значения сохранены в Settings: Комментарий, Период");
+    }
+
+    void inputsPastTheColumnLimitAreNamed() {
+        QFETCH(bool, page);
+        QFETCH(QString, language);
+        QFETCH(QString, lastColumn);
+        QFETCH(QString, keptInput);
+        QFETCH(QString, note);
+        {
+            QStringList names, types;
+            GetTableFields(app().ProjectFile, QStringLiteral("dataopt"), names, types);
+            SqliteDb db(app().ProjectFile);
+            db.exec(QStringLiteral("BEGIN"));
+            for (qsizetype i = names.size(); i < 1999; ++i)
+                db.exec(QStringLiteral("ALTER TABLE dataopt ADD Var_Fill%1 double").arg(i));
+            db.exec(QStringLiteral("COMMIT"));
+        }
+        const auto english = qScopeGuard([] {
+            app().Lang = QStringLiteral("english");
+            LoadMessageTexts(app().Lang);
+        });
+        app().Lang = language;
+        LoadMessageTexts(app().Lang);
+        TMDIChildOptimization* w = open();
+        const int messages = m_dialogs->count("message"); // the empty table's notice
+        if (page) {
+            click(w, "Button7");
+            m_dialogs->pathLists.push_back({test::localFixture("optimization/ru_owl_h1_optimization.htm")});
+            click(w, "Button28");
+        } else {
+            importText(w, QStringList{pass(1, "5", {"Lots=0.1", "Step=5", "Depth=3"}),
+                                      pass(2, "6", {"Lots=0.2", "Step=5", "Depth=4"})}
+                              .join(QLatin1Char('\n')));
+        }
+        QCOMPARE(m_dialogs->count("message"), messages + 1);
+        QCOMPARE(lastMessage(), note);
+        const QString stored = page ? QStringLiteral("3") : QStringLiteral("2");
+        QCOMPARE(QString::number(w->grid()->rowCountInView()), stored);
+        QVERIFY(w->grid()->fieldExists(lastColumn));
+        QCOMPARE(column(QStringLiteral("select count(*) from dataopt where instr(Settings, %1) > 0")
+                            .arg(quoteLiteral(keptInput))),
+                 QStringList{stored});
     }
 
     void doubleClickOnAPassGroupsTheReportsWindow() {

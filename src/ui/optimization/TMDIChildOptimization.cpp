@@ -152,10 +152,25 @@ void TMDIChildOptimization::importReportPages(const QStringList& paths) {
     goLastRecord();
     progressPanel()->hide();
     setImporting(false);
-    if (result.anyFailed() || result.count(OptimizationPageStatus::NotPage) > 0 || result.pages.isEmpty()) {
-        BusyCursorOff();
-        dialogs().message(this, MessageText("headerapp"), result.summary(), Dialogs::Icon::Warning);
-    }
+    QStringList messages, withoutColumn;
+    if (result.anyFailed() || result.count(OptimizationPageStatus::NotPage) > 0 || result.pages.isEmpty())
+        messages.append(result.summary());
+    for (const OptimizationPageOutcome& page : result.pages)
+        withoutColumn.append(page.withoutColumn);
+    withoutColumn.removeDuplicates();
+    showImportMessages(messages, withoutColumn);
+}
+
+void TMDIChildOptimization::showImportMessages(QStringList messages, const QStringList& withoutColumn) {
+    // The passes are stored, but these inputs can be filtered and sorted only through Settings.
+    if (!withoutColumn.isEmpty())
+        messages.append(
+            text("Optimization.ColumnLimitNote")
+                .arg(QString::number(withoutColumn.size()), withoutColumn.join(QStringLiteral(", "))));
+    if (messages.isEmpty()) return;
+    BusyCursorOff();
+    dialogs().message(this, MessageText("headerapp"), messages.join(QStringLiteral("\n\n")),
+                      Dialogs::Icon::Warning);
 }
 
 void TMDIChildOptimization::dragEnterEvent(QDragEnterEvent* event) {
@@ -224,11 +239,11 @@ void TMDIChildOptimization::GetData() {
     goLastRecord();
     progressPanel()->hide();
     setImporting(false);
-    if (!result.cancelled && result.copyFile.isEmpty() && !result.errors.isEmpty()) {
-        // The passes are stored; only their copy in the project folder could not be written.
-        BusyCursorOff();
-        dialogs().message(this, MessageText("headerapp"), result.errors.last(), Dialogs::Icon::Warning);
-    }
+    QStringList messages;
+    // The passes are stored; only their copy in the project folder could not be written.
+    if (!result.cancelled && result.copyFile.isEmpty() && !result.errors.isEmpty())
+        messages.append(result.errors.last());
+    showImportMessages(messages, result.withoutColumn);
 }
 
 } // namespace qvx

@@ -44,6 +44,8 @@ private:
     qint64 lastRecordId() const;
     // Progress shown in the progress panel (`shown`: the last percentage written) and Cancel.
     OptimizationImportCallbacks progressCallbacks(int& shown);
+    // After an import: `messages`, then the note naming the inputs that got no column, in one box.
+    void showImportMessages(QStringList messages, const QStringList& withoutColumn);
 
     OptimizationImportPanel* m_panel = nullptr;
 };
