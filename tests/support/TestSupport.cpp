@@ -53,8 +53,8 @@ void createProject(const QString& name) {
     WriteIniString(s.SettingsFile, QStringLiteral("Main"), QStringLiteral("ProjectFile"), s.ProjectFile);
 }
 
-void click(QWidget* w, const char* button) {
-    child<QPushButton>(w, QLatin1String(button))->click();
+void click(QWidget* w, const QString& button) {
+    child<QPushButton>(w, button)->click();
 }
 
 QString iniValue(const QString& section, const QString& sub) {

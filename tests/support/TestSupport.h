@@ -45,7 +45,7 @@ template <typename T> T* child(QWidget* w, const QString& name) {
     return c;
 }
 // Clicks the push button named `button`.
-void click(QWidget* w, const char* button);
+void click(QWidget* w, const QString& button);
 // A setting of the current project's ini table; "<none>" when there is no row.
 QString iniValue(const QString& section, const QString& sub);
 // The first column of every row of `sql` run on the current project database.

@@ -4,7 +4,7 @@
 
 #include "ui/app/ChildLanguage.h"
 #include "ui/app/WindowRegistry.h"
-#include "ui/optimization/TMDIChildOptimization.h"
+#include "ui/optimization/OptimizationWindow.h"
 #include "ui/project/ChildProjects.h"
 #include "ui/reports/TMDIChildReports.h"
 #include "ui/terminal/TMDIChildAddFiles.h"
@@ -22,7 +22,7 @@ void registerBuiltInWindowKinds() {
     r.add(TMDIChildCopyFiles::windowKind());
     r.add(TMDIChildAddFiles::windowKind());
     r.add(TMDIChildReports::windowKind());
-    r.add(TMDIChildOptimization::windowKind());
+    r.add(OptimizationWindow::windowKind());
     r.add(TMDIChildBase::windowKind());
 }
 

@@ -1,4 +1,4 @@
-#include "ui/optimization/TMDIChildOptimization.h"
+#include "ui/optimization/OptimizationWindow.h"
 
 #include "core/base/AppState.h"
 #include "core/i18n/MainTexts.h"
@@ -8,6 +8,7 @@
 #include "ui/app/BusyCursor.h"
 #include "ui/app/Dialogs.h"
 #include "ui/grid/DataGrid.h"
+#include "ui/optimization/OptimizationImportControls.h"
 #include "ui/optimization/OptimizationImportPanel.h"
 #include "ui/optimization/OptimizationTexts.h"
 #include "ui/reports/DroppedPages.h"
@@ -23,44 +24,68 @@ namespace {
 
 const QString kSymbols = QStringLiteral("Symbols");
 
-// The controls the import panel locks while it is open.
+// The controls the import panel locks while it is open: the grid and every shared command but the
+// import's Cancel.
 QStringList lockedCommands() {
-    QStringList names = {QStringLiteral("GridPanel1"), QStringLiteral("DBGridEh1"), QStringLiteral("Memo1"),
-                         QStringLiteral("Memo4"), QStringLiteral("ComboBox1")};
-    for (int i : {1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 25, 26})
-        names.append(QStringLiteral("Button%1").arg(i));
-    return names;
+    const BrowserControls& c = BrowserKind::optimization().controls;
+    return {QStringLiteral("GridPanel1"),
+            QStringLiteral("DBGridEh1"),
+            c.settingsBox,
+            c.compareBox,
+            c.formats,
+            c.hideData,
+            c.showData,
+            c.hideScreen,
+            c.showScreen,
+            c.saveTable,
+            c.add,
+            c.deleteRows,
+            c.compare,
+            c.markAll,
+            c.unmarkAll,
+            c.saveSet,
+            c.saveSetAs,
+            c.saveTableAs,
+            c.compareSave,
+            c.compareSaveAs,
+            c.compareClose,
+            c.saveFilter,
+            c.saveFilterAs,
+            c.loadFilter,
+            c.clearFilter,
+            c.reload,
+            c.align,
+            c.saveAllSets};
 }
 
 } // namespace
 
-TMDIChildOptimization::TMDIChildOptimization(QWidget* parent)
+OptimizationWindow::OptimizationWindow(QWidget* parent)
     : BrowserWindow(BrowserKind::optimization(), parent) {
-    progressPanel()->setObjectName(QStringLiteral("GridPanel10"));
+    progressPanel()->setObjectName(QLatin1String(OptimizationImportControls::progressPanel));
     m_panel = new OptimizationImportPanel;
     addLeftPanel(m_panel);
-    connect(m_panel, &OptimizationImportPanel::importClicked, this, &TMDIChildOptimization::Button6Click);
-    connect(m_panel, &OptimizationImportPanel::cancelClicked, this, &TMDIChildOptimization::Button12Click);
-    connect(m_panel, &OptimizationImportPanel::openReportClicked, this,
-            &TMDIChildOptimization::openReportPages);
+    connect(m_panel, &OptimizationImportPanel::importClicked, this, &OptimizationWindow::importPasted);
+    connect(m_panel, &OptimizationImportPanel::cancelClicked, this, &OptimizationWindow::closeImportPanel);
+    connect(m_panel, &OptimizationImportPanel::openReportClicked, this, &OptimizationWindow::openReportPages);
     setAcceptDrops(true);
 }
 
-WindowKind TMDIChildOptimization::windowKind() {
-    return {QStringLiteral("TMDIChildOptimization"), true, false, [] { return new TMDIChildOptimization; }};
+WindowKind OptimizationWindow::windowKind() {
+    return {QStringLiteral("TMDIChildOptimization"), true, false, [] { return new OptimizationWindow; }};
 }
 
-LangTable TMDIChildOptimization::langTable() const {
+LangTable OptimizationWindow::langTable() const {
     return optimizationTexts();
 }
 
-void TMDIChildOptimization::FormActivate() {
+void OptimizationWindow::FormActivate() {
     BrowserWindow::FormActivate();
     seedSymbols();
-    m_panel->GetComboboxSymbols();
+    m_panel->loadKnownSymbols();
 }
 
-void TMDIChildOptimization::seedSymbols() {
+void OptimizationWindow::seedSymbols() {
     const QString& file = app().ProjectFile;
     if (!ReadSection(file, QStringLiteral("ini"), kSymbols).isEmpty()) return;
     SettingsBatch batch(file, QStringLiteral("ini"));
@@ -72,36 +97,32 @@ void TMDIChildOptimization::seedSymbols() {
     batch.commit(); // a failure was reported; the list then stays empty
 }
 
-void TMDIChildOptimization::setCommandsEnabled(bool on) {
+void OptimizationWindow::setCommandsEnabled(bool on) {
     for (const QString& name : lockedCommands())
         if (QWidget* w = findChild<QWidget*>(name)) w->setEnabled(on);
 }
 
-void TMDIChildOptimization::Button7Click() {
+void OptimizationWindow::openImportPanel() {
     if (isImporting() || m_panel->isVisible()) return;
     BusyCursorScope busy;
     if (saveFilterBeforeExit()) SaveFilter();
     storeLayout();
     m_panel->clearPaste();
-    GP1Disabled();
+    setCommandsEnabled(false);
     m_panel->show();
     m_panel->setRun(OptimizationRunInfo::load(ProjectPaths::current()));
 }
 
-void TMDIChildOptimization::Button12Click() {
-    closeImportPanel();
-}
-
-void TMDIChildOptimization::closeImportPanel() {
+void OptimizationWindow::closeImportPanel() {
     m_panel->hide();
     readViewFlags();
     ShowWindows();
     ShowDetails();
-    GP1Enabled();
+    setCommandsEnabled(true);
     m_panel->clearPaste();
 }
 
-void TMDIChildOptimization::openReportPages() {
+void OptimizationWindow::openReportPages() {
     if (isImporting()) return;
     const QString folderKey = QStringLiteral("LastDir");
     const QString folder = ReadIniString(app().ProjectFile, QStringLiteral("Folders"), folderKey);
@@ -113,7 +134,7 @@ void TMDIChildOptimization::openReportPages() {
     importReportPages(files);
 }
 
-OptimizationImportCallbacks TMDIChildOptimization::progressCallbacks(int& shown) {
+OptimizationImportCallbacks OptimizationWindow::progressCallbacks(int& shown) {
     OptimizationImportCallbacks callbacks;
     callbacks.progress = [this, &shown](int percent) {
         // The text changes at most 101 times however many passes there are.
@@ -130,7 +151,7 @@ OptimizationImportCallbacks TMDIChildOptimization::progressCallbacks(int& shown)
     return callbacks;
 }
 
-void TMDIChildOptimization::importReportPages(const QStringList& paths) {
+void OptimizationWindow::importReportPages(const QStringList& paths) {
     if (isImporting() || paths.isEmpty()) return;
     if (m_panel->isVisible()) closeImportPanel();
     BusyCursorScope busy;
@@ -161,7 +182,7 @@ void TMDIChildOptimization::importReportPages(const QStringList& paths) {
     showImportMessages(messages, withoutColumn);
 }
 
-void TMDIChildOptimization::showImportMessages(QStringList messages, const QStringList& withoutColumn) {
+void OptimizationWindow::showImportMessages(QStringList messages, const QStringList& withoutColumn) {
     // The passes are stored, but these inputs can be filtered and sorted only through Settings.
     if (!withoutColumn.isEmpty())
         messages.append(
@@ -173,14 +194,14 @@ void TMDIChildOptimization::showImportMessages(QStringList messages, const QStri
                       Dialogs::Icon::Warning);
 }
 
-void TMDIChildOptimization::dragEnterEvent(QDragEnterEvent* event) {
+void OptimizationWindow::dragEnterEvent(QDragEnterEvent* event) {
     if (!isImporting() && !droppedPagePaths(event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
 }
 
-void TMDIChildOptimization::dropEvent(QDropEvent* event) {
+void OptimizationWindow::dropEvent(QDropEvent* event) {
     const QStringList paths = droppedPagePaths(event->mimeData());
     if (paths.isEmpty() || isImporting()) {
         event->ignore();
@@ -190,26 +211,26 @@ void TMDIChildOptimization::dropEvent(QDropEvent* event) {
     importReportPages(paths);
 }
 
-void TMDIChildOptimization::Button6Click() {
+void OptimizationWindow::importPasted() {
     if (isImporting()) return;
     m_panel->run().save(ProjectPaths::current());
     m_panel->hide();
-    GetData();
+    storePastedPasses();
     readViewFlags();
     ShowWindows();
     ShowDetails();
-    GP1Enabled();
+    setCommandsEnabled(true);
     m_panel->clearPaste();
 }
 
-qint64 TMDIChildOptimization::lastRecordId() const {
+qint64 OptimizationWindow::lastRecordId() const {
     const std::vector<int>& rows = grid()->view().rows();
     const int idColumn = grid()->records().columnIndex(QStringLiteral("id"));
     if (rows.empty() || idColumn < 0) return 0;
     return grid()->records().value(rows.back(), idColumn).toLongLong();
 }
 
-void TMDIChildOptimization::GetData() {
+void OptimizationWindow::storePastedPasses() {
     BusyCursorScope busy;
     clearCancel();
     // Closing is refused and the commands are locked until the import is over.
