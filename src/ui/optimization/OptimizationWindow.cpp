@@ -166,13 +166,7 @@ void OptimizationWindow::importReportPages(const QStringList& paths) {
     const OptimizationPagesResult result = importer.importPages(paths, callbacks);
     // The panel shows the run of the last page read, as the next paste starts from it.
     m_panel->setRun(OptimizationRunInfo::load(project));
-    SelectData();
-    ShowWindows();
-    ShowDetails();
-    SetFilter();
-    goLastRecord();
-    progressPanel()->hide();
-    setImporting(false);
+    showImportedPasses();
     QStringList messages, withoutColumn;
     if (result.anyFailed() || result.count(OptimizationPageStatus::NotPage) > 0 || result.pages.isEmpty())
         messages.append(result.summary());
@@ -180,6 +174,16 @@ void OptimizationWindow::importReportPages(const QStringList& paths) {
         withoutColumn.append(page.withoutColumn);
     withoutColumn.removeDuplicates();
     showImportMessages(messages, withoutColumn);
+}
+
+void OptimizationWindow::showImportedPasses() {
+    SelectData();
+    ShowWindows();
+    ShowDetails();
+    SetFilter();
+    goLastRecord();
+    progressPanel()->hide();
+    setImporting(false);
 }
 
 void OptimizationWindow::showImportMessages(QStringList messages, const QStringList& withoutColumn) {
@@ -253,13 +257,7 @@ void OptimizationWindow::storePastedPasses() {
                           Dialogs::Icon::Information);
         return;
     }
-    SelectData();
-    ShowWindows();
-    ShowDetails();
-    SetFilter();
-    goLastRecord();
-    progressPanel()->hide();
-    setImporting(false);
+    showImportedPasses();
     QStringList messages;
     // The passes are stored; only their copy in the project folder could not be written.
     if (!result.cancelled && result.copyFile.isEmpty() && !result.errors.isEmpty())

@@ -41,6 +41,8 @@ private:
     qint64 lastRecordId() const;
     // Progress shown in the progress panel (`shown`: the last percentage written) and Cancel.
     OptimizationImportCallbacks progressCallbacks(int& shown);
+    // Ends an import: the table loaded again, the last pass current, the progress hidden.
+    void showImportedPasses();
     // After an import: `messages`, then the note naming the inputs that got no column, in one box.
     void showImportMessages(QStringList messages, const QStringList& withoutColumn);
 
