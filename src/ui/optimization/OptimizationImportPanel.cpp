@@ -1,8 +1,7 @@
 #include "ui/optimization/OptimizationImportPanel.h"
 
-#include "core/base/AppState.h"
-#include "core/settings/SettingsStore.h"
 #include "ui/optimization/OptimizationImportControls.h"
+#include "ui/optimization/OptimizationWindowSettings.h"
 
 #include <QDateEdit>
 #include <QFocusEvent>
@@ -22,7 +21,6 @@ namespace {
 
 using Controls = OptimizationImportControls;
 
-const QString kSymbols = QStringLiteral("Symbols");
 const QString kDefaultDeposit = QStringLiteral("10000");
 constexpr int kMaxSymbolLines = 15;
 
@@ -159,20 +157,16 @@ void OptimizationImportPanel::clearPaste() {
 }
 
 void OptimizationImportPanel::loadKnownSymbols() {
-    const QList<QPair<QString, QString>> rows =
-        ReadSection(app().ProjectFile, QStringLiteral("ini"), kSymbols);
+    const QStringList symbols = OptimizationWindowSettings().knownSymbols();
     m_symbol->clear();
     m_symbol->clearEditText();
-    QStringList symbols;
-    for (const auto& row : rows)
-        symbols.append(row.second);
     m_symbol->addItems(symbols);
     m_symbol->setMaxVisibleItems(std::min(int(symbols.size()), kMaxSymbolLines));
 }
 
 void OptimizationImportPanel::rememberSymbol() {
     const QString symbol = m_symbol->currentText();
-    WriteIniString(app().ProjectFile, kSymbols, symbol, symbol);
+    OptimizationWindowSettings().addKnownSymbol(symbol);
     loadKnownSymbols();
     m_symbol->setEditText(symbol);
 }

@@ -4,13 +4,14 @@
 #include "core/i18n/MainTexts.h"
 #include "core/optimization/OptimizationImport.h"
 #include "core/optimization/OptimizationPageImport.h"
-#include "core/settings/SettingsStore.h"
+#include "core/settings/ProjectSettings.h"
 #include "ui/app/BusyCursor.h"
 #include "ui/app/Dialogs.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/optimization/OptimizationImportControls.h"
 #include "ui/optimization/OptimizationImportPanel.h"
 #include "ui/optimization/OptimizationTexts.h"
+#include "ui/optimization/OptimizationWindowSettings.h"
 #include "ui/reports/DroppedPages.h"
 
 #include <QCoreApplication>
@@ -21,8 +22,6 @@
 namespace qvx {
 
 namespace {
-
-const QString kSymbols = QStringLiteral("Symbols");
 
 // The controls the import panel locks while it is open: the grid and every shared command but the
 // import's Cancel.
@@ -81,20 +80,8 @@ LangTable OptimizationWindow::langTable() const {
 
 void OptimizationWindow::FormActivate() {
     BrowserWindow::FormActivate();
-    seedSymbols();
+    OptimizationWindowSettings().seedKnownSymbols();
     m_panel->loadKnownSymbols();
-}
-
-void OptimizationWindow::seedSymbols() {
-    const QString& file = app().ProjectFile;
-    if (!ReadSection(file, QStringLiteral("ini"), kSymbols).isEmpty()) return;
-    SettingsBatch batch(file, QStringLiteral("ini"));
-    for (const char* symbol : {"AUDUSD", "EURUSD", "GBPUSD", "USDCAD", "USDCHF", "USDJPY"})
-        batch.write(kSymbols, QLatin1String(symbol), QLatin1String(symbol));
-    // A run imported before the window first opened (a page from the command line) keeps its symbol.
-    if (ReadIniString(file, QStringLiteral("Optimization"), QStringLiteral("Symbol")).isEmpty())
-        batch.write(QStringLiteral("Optimization"), QStringLiteral("Symbol"), QStringLiteral("EURUSD"));
-    batch.commit(); // a failure was reported; the list then stays empty
 }
 
 void OptimizationWindow::setCommandsEnabled(bool on) {
@@ -124,13 +111,11 @@ void OptimizationWindow::closeImportPanel() {
 
 void OptimizationWindow::openReportPages() {
     if (isImporting()) return;
-    const QString folderKey = QStringLiteral("LastDir");
-    const QString folder = ReadIniString(app().ProjectFile, QStringLiteral("Folders"), folderKey);
-    const QStringList files =
-        dialogs().openFiles(this, QString(), folder, QStringLiteral("HTML Files (*.htm *.html)"));
+    const ProjectSettings settings;
+    const QStringList files = dialogs().openFiles(this, QString(), settings.importFolder(),
+                                                  QStringLiteral("HTML Files (*.htm *.html)"));
     if (files.isEmpty()) return;
-    const QString chosenFolder = QFileInfo(files.first()).absolutePath() + QLatin1Char('/');
-    WriteIniString(app().ProjectFile, QStringLiteral("Folders"), folderKey, chosenFolder);
+    settings.setImportFolder(QFileInfo(files.first()).absolutePath() + QLatin1Char('/'));
     importReportPages(files);
 }
 

@@ -36,8 +36,6 @@ private:
     void storePastedPasses();
     // Every command of the window off while the import panel is open, and on again.
     void setCommandsEnabled(bool on);
-    // The known symbols of a project that has none yet, and the default symbol.
-    void seedSymbols();
     qint64 lastRecordId() const;
     // Progress shown in the progress panel (`shown`: the last percentage written) and Cancel.
     OptimizationImportCallbacks progressCallbacks(int& shown);
