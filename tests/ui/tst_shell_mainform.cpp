@@ -436,37 +436,38 @@ private slots:
         });
         TMainForm form;
         form.show();
-        TAboutBox* about = form.aboutBox();
+        AboutBox* about = form.aboutBox();
         about->show();
         QCOMPARE(about->size(), QSize(260, 220));
         QCOMPARE(about->windowTitle(), QStringLiteral("About"));
-        QCOMPARE(about->findChild<QLabel*>(QStringLiteral("Version"))->text(),
+        QCOMPARE(about->findChild<QLabel*>(QLatin1String(AboutBoxControls::version))->text(),
                  QStringLiteral("Version : ") + GetVersionString());
-        QCOMPARE(about->findChild<QPushButton*>(QStringLiteral("Button1"))->text(), QStringLiteral("Close"));
+        QCOMPARE(about->findChild<QPushButton*>(QLatin1String(AboutBoxControls::close))->text(),
+                 QStringLiteral("Close"));
         QVERIFY(!ReadIniBool(app().SettingsFile, QStringLiteral("Main"),
                              QStringLiteral("CreateLanguageAbout"), true));
-        auto* link = about->findChild<QLabel*>(QStringLiteral("Label5"));
+        auto* link = about->findChild<QLabel*>(QLatin1String(AboutBoxControls::website));
         emit link->linkActivated(QStringLiteral("https://quorvex.org"));
         QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://quorvex.org"))});
-        about->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+        test::click(about, AboutBoxControls::close);
         QVERIFY(!about->isVisible());
 
         // The next activation follows a language change.
         app().Lang = QStringLiteral("russian");
         about->show();
         QCOMPARE(about->windowTitle(), QStringLiteral("О программе"));
-        QCOMPARE(about->findChild<QPushButton*>(QStringLiteral("Button1"))->text(),
+        QCOMPARE(about->findChild<QPushButton*>(QLatin1String(AboutBoxControls::close))->text(),
                  QStringLiteral("Закрыть"));
         about->close();
         setExternalUrlOpener(previous);
     }
 
     void waitBoxAndDatabaseErrorBox() {
-        auto* wait = new TWaitBox;
+        auto* wait = new WaitBox;
         wait->showNow();
         QCOMPARE(wait->size(), QSize(120, 120));
         QVERIFY(wait->windowFlags() & Qt::FramelessWindowHint);
-        QPointer<TWaitBox> guard(wait);
+        QPointer<WaitBox> guard(wait);
         wait->close();
         deliverDeletes();
         QVERIFY(guard.isNull());

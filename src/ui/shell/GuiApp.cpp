@@ -28,7 +28,7 @@ int runGui(int argc, char** argv, const StartArguments& start) {
     setDbErrorHandler(showDbErrorBox);
 
     BusyCursorOn();
-    auto* wait = new TWaitBox;
+    auto* wait = new WaitBox;
     wait->showNow();
     const StartupResult started = RunStartup({start.home});
     BusyCursorOff();

@@ -156,7 +156,7 @@ TMainForm::TMainForm(QWidget* parent)
     statusBar()->setSizeGripEnabled(true);
     resize(1000, 700);
     updateCaption();
-    m_about = new TAboutBox(this);
+    m_about = new AboutBox(this);
 }
 
 TMainForm::~TMainForm() = default;

@@ -15,7 +15,7 @@ namespace qvx {
 
 class MainArea;
 class MdiChild;
-class TAboutBox;
+class AboutBox;
 
 class TMainForm : public QMainWindow, public MainWindowAccess {
     Q_OBJECT
@@ -27,7 +27,7 @@ public:
 
     QMdiArea* mdiArea() const;
     MainArea* mainArea() const { return m_mdi; }
-    TAboutBox* aboutBox() const { return m_about; }
+    AboutBox* aboutBox() const { return m_about; }
 
     // The command that opens a window of `className`: the project check (for kinds that need a
     // project), then a new window, its first activation, FormOpen and its texts. Returns the new
@@ -63,7 +63,7 @@ private:
     void fillWindowMenu();
 
     MainArea* m_mdi;
-    TAboutBox* m_about = nullptr;
+    AboutBox* m_about = nullptr;
     QMenu* m_windowMenu = nullptr;
     QList<QAction*> m_windowFixed;
     QList<QPair<QAction*, const char*>> m_texts; // action and its text key

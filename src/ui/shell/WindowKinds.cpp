@@ -2,7 +2,7 @@
 
 #include "ui/shell/WindowKinds.h"
 
-#include "ui/app/ChildLanguage.h"
+#include "ui/app/LanguageWindow.h"
 #include "ui/app/WindowRegistry.h"
 #include "ui/optimization/OptimizationWindow.h"
 #include "ui/project/ChildProjects.h"
@@ -17,7 +17,7 @@ namespace qvx {
 void registerBuiltInWindowKinds() {
     WindowRegistry& r = WindowRegistry::instance();
     r.add(TMDIChildProjects::windowKind());
-    r.add(TMDILanguage::windowKind());
+    r.add(LanguageWindow::windowKind());
     r.add(TMDIChildSettings::windowKind());
     r.add(TMDIChildCopyFiles::windowKind());
     r.add(TMDIChildAddFiles::windowKind());
