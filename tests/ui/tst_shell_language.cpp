@@ -61,7 +61,7 @@ private slots:
 
     void switchReachesEveryOpenWindow() {
         test::createProject(QStringLiteral("alpha"));
-        TMainForm form;
+        MainForm form;
         form.show();
         MdiChild* projects = form.openWindow(QStringLiteral("TMDIChildProjects"));
         MdiChild* settings = form.openWindow(QStringLiteral("TMDIChildSettings"));
@@ -87,7 +87,7 @@ private slots:
     void packWithOnlyHeaderapp() {
         WriteLng(app().SettingsFile, QStringLiteral("klingon"), QStringLiteral("headerapp"),
                  QStringLiteral("tlhIngan"));
-        TMainForm form;
+        MainForm form;
         form.show();
         MdiChild* language = form.openWindow(QStringLiteral("TMDILanguage"));
         QListWidget* l = list(language);
@@ -108,7 +108,7 @@ private slots:
         WriteIniBool(app().SettingsFile, QStringLiteral("Main"), QStringLiteral("CreateLanguageLanguage"),
                      false);
         SqliteDb(app().SettingsFile).exec(QStringLiteral("delete from lng where Section='russian'"));
-        TMainForm form;
+        MainForm form;
         form.show();
         MdiChild* language = form.openWindow(QStringLiteral("TMDILanguage"));
         QListWidget* l = list(language);
@@ -121,7 +121,7 @@ private slots:
     }
 
     void emptyTableClosesTheWindow() {
-        TMainForm form;
+        MainForm form;
         form.show();
         SqliteDb(app().SettingsFile).exec(QStringLiteral("delete from lng"));
         WriteIniBool(app().SettingsFile, QStringLiteral("Main"), QStringLiteral("CreateLanguageLanguage"),

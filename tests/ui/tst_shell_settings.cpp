@@ -59,7 +59,7 @@ private slots:
 
     void defaultsThenWritesOnClick() {
         test::createProject(QStringLiteral("alpha"));
-        TMainForm form;
+        MainForm form;
         form.show();
         MdiChild* w = form.openWindow(QStringLiteral("TMDIChildSettings"));
         QCOMPARE(w->windowTitle(), QStringLiteral("Settings"));
@@ -88,7 +88,7 @@ private slots:
 
     void wholeFolderImportIsGlobal() {
         test::createProject(QStringLiteral("alpha"));
-        TMainForm form;
+        MainForm form;
         form.show();
         MdiChild* w = form.openWindow(QStringLiteral("TMDIChildSettings"));
         list(w)->item(7)->setCheckState(Qt::Unchecked);
@@ -102,7 +102,7 @@ private slots:
 
     void russianKeepsTheChecks() {
         test::createProject(QStringLiteral("alpha"));
-        TMainForm form;
+        MainForm form;
         form.show();
         MdiChild* w = form.openWindow(QStringLiteral("TMDIChildSettings"));
         list(w)->item(0)->setCheckState(Qt::Unchecked);

@@ -17,13 +17,19 @@ class MainArea;
 class MdiChild;
 class AboutBox;
 
-class TMainForm : public QMainWindow, public MainWindowAccess {
+// The object names of the frame's bars (its commands are named in MainForm.cpp's menu table).
+struct MainFormControls {
+    static constexpr const char* toolbar = "ToolBar1";
+    static constexpr const char* statusBar = "StatusBar1";
+};
+
+class MainForm : public QMainWindow, public MainWindowAccess {
     Q_OBJECT
 public:
-    explicit TMainForm(QWidget* parent = nullptr);
-    ~TMainForm() override;
+    explicit MainForm(QWidget* parent = nullptr);
+    ~MainForm() override;
     // The one main window of the process (nullptr when none exists).
-    static TMainForm* instance();
+    static MainForm* instance();
 
     QMdiArea* mdiArea() const;
     MainArea* mainArea() const { return m_mdi; }
