@@ -2,9 +2,10 @@
 
 #include "ui/optimization/OptimizationImportControls.h"
 #include "ui/optimization/OptimizationWindowSettings.h"
+#include "ui/optimization/SymbolBox.h"
 
+#include <QComboBox>
 #include <QDateEdit>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,11 +46,6 @@ QLineEdit* lineEdit(const char* name) {
 }
 
 } // namespace
-
-void SymbolBox::focusOutEvent(QFocusEvent* e) {
-    QComboBox::focusOutEvent(e);
-    if (e->reason() != Qt::PopupFocusReason) emit exited();
-}
 
 OptimizationImportPanel::OptimizationImportPanel(QWidget* parent)
     : QWidget(parent) {

@@ -6,9 +6,9 @@
 
 #include "core/optimization/OptimizationImport.h"
 
-#include <QComboBox>
 #include <QWidget>
 
+class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
@@ -16,17 +16,7 @@ class QPushButton;
 
 namespace qvx {
 
-// An editable symbol box that says when the user leaves it (a drop-down opening is no leaving).
-class SymbolBox : public QComboBox {
-    Q_OBJECT
-public:
-    using QComboBox::QComboBox;
-signals:
-    void exited();
-
-protected:
-    void focusOutEvent(QFocusEvent* e) override;
-};
+class SymbolBox;
 
 class OptimizationImportPanel : public QWidget {
     Q_OBJECT
