@@ -7,8 +7,8 @@
 #include "ui/optimization/TMDIChildOptimization.h"
 #include "ui/project/ChildProjects.h"
 #include "ui/reports/TMDIChildReports.h"
-#include "ui/terminal/TMDIChildAddFiles.h"
-#include "ui/terminal/TMDIChildCopyFiles.h"
+#include "ui/terminal/AddFilesWindow.h"
+#include "ui/terminal/CopyFilesWindow.h"
 #include "ui/tools/ChildBase.h"
 #include "ui/tools/ChildSettings.h"
 
@@ -19,8 +19,8 @@ void registerBuiltInWindowKinds() {
     r.add(TMDIChildProjects::windowKind());
     r.add(TMDILanguage::windowKind());
     r.add(TMDIChildSettings::windowKind());
-    r.add(TMDIChildCopyFiles::windowKind());
-    r.add(TMDIChildAddFiles::windowKind());
+    r.add(CopyFilesWindow::windowKind());
+    r.add(AddFilesWindow::windowKind());
     r.add(TMDIChildReports::windowKind());
     r.add(TMDIChildOptimization::windowKind());
     r.add(TMDIChildBase::windowKind());

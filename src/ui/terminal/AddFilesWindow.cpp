@@ -1,4 +1,4 @@
-#include "ui/terminal/TMDIChildAddFiles.h"
+#include "ui/terminal/AddFilesWindow.h"
 
 #include "core/base/AppState.h"
 #include "core/i18n/MainTexts.h"
@@ -7,6 +7,7 @@
 #include "core/terminal/AddFileTargets.h"
 #include "ui/app/BusyCursor.h"
 #include "ui/app/Dialogs.h"
+#include "ui/terminal/AddFilesControls.h"
 #include "ui/terminal/AddFilesTexts.h"
 #include "ui/terminal/PathLines.h"
 
@@ -33,9 +34,9 @@ const QString kFolders = QStringLiteral("Folders");
 const QString kLastDir = QStringLiteral("LastDir");
 constexpr int kDepthCount = 5;
 
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption) {
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {
     auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
+    button->setObjectName(QLatin1String(name));
     return button;
 }
 
@@ -48,85 +49,85 @@ QListWidgetItem* addCheckLine(QListWidget* list, const QString& text, bool check
 
 } // namespace
 
-TMDIChildAddFiles::TMDIChildAddFiles(QWidget* parent)
+AddFilesWindow::AddFilesWindow(QWidget* parent)
     : MdiChild(QStringLiteral("TMDIChildAddFiles"), parent) {
+    using C = AddFilesControls;
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
 
     m_mainPanel = new QWidget(this);
-    m_mainPanel->setObjectName(QStringLiteral("GridPanel1"));
+    m_mainPanel->setObjectName(QLatin1String(C::mainPanel));
     m_list = new QListWidget(m_mainPanel);
-    m_list->setObjectName(QStringLiteral("CheckListBox1"));
-    m_folder = makeButton(m_mainPanel, QStringLiteral("Button1"), QStringLiteral("Folder"));
-    m_appData = makeButton(m_mainPanel, QStringLiteral("Button3"), QStringLiteral("AppData"));
-    m_add = makeButton(m_mainPanel, QStringLiteral("Button2"), QStringLiteral("Add"));
-    m_settings = makeButton(m_mainPanel, QStringLiteral("Button4"), QStringLiteral("Settings"));
+    m_list->setObjectName(QLatin1String(C::files));
+    m_folderButton = makeButton(m_mainPanel, C::chooseFolder, QStringLiteral("Folder"));
+    m_appDataButton = makeButton(m_mainPanel, C::chooseAppDataFolder, QStringLiteral("AppData"));
+    m_addButton = makeButton(m_mainPanel, C::addFiles, QStringLiteral("Add"));
+    m_settingsButton = makeButton(m_mainPanel, C::settings, QStringLiteral("Settings"));
     m_depth = new QComboBox(m_mainPanel);
-    m_depth->setObjectName(QStringLiteral("ComboBox1"));
+    m_depth->setObjectName(QLatin1String(C::searchDepth));
     for (int i = 1; i <= kDepthCount; ++i)
         m_depth->addItem(QString::number(i));
     auto* mainLayout = new QVBoxLayout(m_mainPanel);
     mainLayout->addWidget(m_list, 1);
     auto* row = new QHBoxLayout;
-    for (QWidget* w :
-         {static_cast<QWidget*>(m_folder), static_cast<QWidget*>(m_appData), static_cast<QWidget*>(m_add),
-          static_cast<QWidget*>(m_settings), static_cast<QWidget*>(m_depth)})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_folderButton, m_appDataButton, m_addButton,
+                                                      m_settingsButton, m_depth})
         row->addWidget(w);
     mainLayout->addLayout(row);
     outer->addWidget(m_mainPanel, 1);
 
-    m_sidePanel = new QWidget(this);
-    m_sidePanel->setObjectName(QStringLiteral("GridPanel3"));
-    m_askedFile = new QLabel(m_sidePanel);
-    m_askedFile->setObjectName(QStringLiteral("Label2"));
-    m_panelList = new QListWidget(m_sidePanel);
-    m_panelList->setObjectName(QStringLiteral("CheckListBox2"));
+    m_targetPanel = new QWidget(this);
+    m_targetPanel->setObjectName(QLatin1String(C::targetPanel));
+    m_askedFile = new QLabel(m_targetPanel);
+    m_askedFile->setObjectName(QLatin1String(C::askedFile));
+    m_targetList = new QListWidget(m_targetPanel);
+    m_targetList->setObjectName(QLatin1String(C::targetFolders));
     for (const QString& line : targetFolderLines())
-        addCheckLine(m_panelList, line, false);
-    m_panelAdd = makeButton(m_sidePanel, QStringLiteral("Button6"), QStringLiteral("Add"));
-    auto* sideLayout = new QVBoxLayout(m_sidePanel);
+        addCheckLine(m_targetList, line, false);
+    m_targetAddButton = makeButton(m_targetPanel, C::addToTarget, QStringLiteral("Add"));
+    auto* sideLayout = new QVBoxLayout(m_targetPanel);
     sideLayout->addWidget(m_askedFile);
-    sideLayout->addWidget(m_panelList, 1);
-    sideLayout->addWidget(m_panelAdd);
+    sideLayout->addWidget(m_targetList, 1);
+    sideLayout->addWidget(m_targetAddButton);
     // The target folders show whole.
-    m_panelList->setMinimumWidth(m_panelList->sizeHintForColumn(0) + 2 * m_panelList->frameWidth() + 24);
+    m_targetList->setMinimumWidth(m_targetList->sizeHintForColumn(0) + 2 * m_targetList->frameWidth() + 24);
     m_askedFile->setWordWrap(true);
     resize(900, 520);
-    outer->addWidget(m_sidePanel);
-    m_sidePanel->hide();
+    outer->addWidget(m_targetPanel);
+    m_targetPanel->hide();
 
-    connect(m_folder, &QPushButton::clicked, this, &TMDIChildAddFiles::Button1Click);
-    connect(m_appData, &QPushButton::clicked, this, &TMDIChildAddFiles::Button3Click);
-    connect(m_add, &QPushButton::clicked, this, &TMDIChildAddFiles::Button2Click);
-    connect(m_settings, &QPushButton::clicked, this, &TMDIChildAddFiles::Button4Click);
-    connect(m_depth, &QComboBox::currentIndexChanged, this, &TMDIChildAddFiles::ComboBox1Change);
-    connect(m_list, &QListWidget::itemChanged, this, &TMDIChildAddFiles::fileLineChecked);
-    connect(m_panelList, &QListWidget::itemChanged, this, &TMDIChildAddFiles::panelLineChecked);
-    connect(m_panelAdd, &QPushButton::clicked, this, [this] {
+    connect(m_folderButton, &QPushButton::clicked, this, &AddFilesWindow::chooseAnyFolder);
+    connect(m_appDataButton, &QPushButton::clicked, this, &AddFilesWindow::chooseAppDataFolder);
+    connect(m_addButton, &QPushButton::clicked, this, &AddFilesWindow::addFiles);
+    connect(m_settingsButton, &QPushButton::clicked, this, &AddFilesWindow::toggleSettings);
+    connect(m_depth, &QComboBox::currentIndexChanged, this, &AddFilesWindow::depthChosen);
+    connect(m_list, &QListWidget::itemChanged, this, &AddFilesWindow::fileLineChecked);
+    connect(m_targetList, &QListWidget::itemChanged, this, &AddFilesWindow::targetLineChecked);
+    connect(m_targetAddButton, &QPushButton::clicked, this, [this] {
         if (m_waitLoop) m_waitLoop->quit();
     });
 }
 
-WindowKind TMDIChildAddFiles::windowKind() {
-    return {QStringLiteral("TMDIChildAddFiles"), true, false, [] { return new TMDIChildAddFiles; }};
+WindowKind AddFilesWindow::windowKind() {
+    return {QStringLiteral("TMDIChildAddFiles"), true, false, [] { return new AddFilesWindow; }};
 }
 
-LangTable TMDIChildAddFiles::langTable() const {
+LangTable AddFilesWindow::langTable() const {
     return addFilesTexts();
 }
 
-void TMDIChildAddFiles::FormChangeLanguage() {
+void AddFilesWindow::FormChangeLanguage() {
     const LangPack pack = LangPack::current();
     const LangTable t = addFilesTexts();
     setWindowTitle(pack.text(t, "AddFiles.Caption"));
-    m_folder->setText(pack.text(t, "AddFiles.Button1"));
-    m_add->setText(pack.text(t, "AddFiles.Button2"));
-    m_panelAdd->setText(pack.text(t, "AddFiles.Button2"));
-    m_settings->setText(m_settingsMode ? QStringLiteral("OK") : pack.text(t, "AddFiles.Button4"));
+    m_folderButton->setText(pack.text(t, "AddFiles.Button1"));
+    m_addButton->setText(pack.text(t, "AddFiles.Button2"));
+    m_targetAddButton->setText(pack.text(t, "AddFiles.Button2"));
+    m_settingsButton->setText(m_settingsMode ? QStringLiteral("OK") : pack.text(t, "AddFiles.Button4"));
     m_depth->setToolTip(pack.text(t, "AddFiles.ComboBox1.Hint"));
 }
 
-void TMDIChildAddFiles::FormActivate() {
+void AddFilesWindow::FormActivate() {
     BusyCursorScope busy;
     m_mainPanel->hide();
     m_filling = true;
@@ -136,7 +137,7 @@ void TMDIChildAddFiles::FormActivate() {
     m_mainPanel->show();
 }
 
-bool TMDIChildAddFiles::FormClose() {
+bool AddFilesWindow::FormClose() {
     if (m_waitLoop) {
         // Not while the question waits: the answer ends the adding, which then closes the window.
         m_waitCancelled = true;
@@ -147,7 +148,7 @@ bool TMDIChildAddFiles::FormClose() {
     return true;
 }
 
-void TMDIChildAddFiles::listLastDir() {
+void AddFilesWindow::listLastDir() {
     const QString folder = ReadIniString(app().ProjectFile, kFolders, kLastDir);
     QList<FoundFile> files;
     {
@@ -164,7 +165,7 @@ void TMDIChildAddFiles::listLastDir() {
     m_filling = false;
 }
 
-void TMDIChildAddFiles::chooseFolder(const QString& root) {
+void AddFilesWindow::chooseFolder(const QString& root) {
     const QString chosen = dialogs().folder(this, MessageText("msgselectfolder"), root);
     if (chosen.isEmpty()) return;
     QString folder = chosen;
@@ -173,33 +174,33 @@ void TMDIChildAddFiles::chooseFolder(const QString& root) {
     listLastDir();
 }
 
-void TMDIChildAddFiles::Button1Click() {
+void AddFilesWindow::chooseAnyFolder() {
     chooseFolder(QString());
 }
 
-void TMDIChildAddFiles::Button3Click() {
+void AddFilesWindow::chooseAppDataFolder() {
     const QString appData = GetSpecialFolder(SpecialFolder::AppData);
     chooseFolder(appData.isEmpty() ? QString() : appDataRoot(appData));
 }
 
-void TMDIChildAddFiles::ComboBox1Change() {
+void AddFilesWindow::depthChosen() {
     if (m_filling || m_depth->currentIndex() < 0) return;
     WriteIniInteger(app().ProjectFile, kAddFiles, kSearchDepth, m_depth->currentIndex());
     listLastDir();
 }
 
-void TMDIChildAddFiles::enableFileMode(bool enabled) {
-    m_folder->setEnabled(enabled);
-    m_add->setEnabled(enabled);
-    m_appData->setEnabled(enabled);
+void AddFilesWindow::enableFileMode(bool enabled) {
+    m_folderButton->setEnabled(enabled);
+    m_addButton->setEnabled(enabled);
+    m_appDataButton->setEnabled(enabled);
     m_depth->setEnabled(enabled); // the depth only matters for the file list
 }
 
-void TMDIChildAddFiles::Button4Click() {
+void AddFilesWindow::toggleSettings() {
     const LangPack pack = LangPack::current();
     if (!m_settingsMode) {
         m_settingsMode = true;
-        m_settings->setText(QStringLiteral("OK"));
+        m_settingsButton->setText(QStringLiteral("OK"));
         enableFileMode(false);
         const FileTypeOptions options = ReadFileTypeOptions(app().ProjectFile);
         m_filling = true;
@@ -210,29 +211,29 @@ void TMDIChildAddFiles::Button4Click() {
         m_filling = false;
         return;
     }
-    m_settings->setText(pack.text(addFilesTexts(), "AddFiles.Button4"));
+    m_settingsButton->setText(pack.text(addFilesTexts(), "AddFiles.Button4"));
     m_settingsMode = false;
     listLastDir();
     enableFileMode(true);
 }
 
-void TMDIChildAddFiles::fileLineChecked(QListWidgetItem* item) {
+void AddFilesWindow::fileLineChecked(QListWidgetItem* item) {
     if (m_filling || !m_settingsMode) return; // in file mode a check only marks the file
     WriteIniBool(app().ProjectFile, kLoadFileType, fileTypeOptionKey(m_list->row(item)),
                  item->checkState() == Qt::Checked);
 }
 
-void TMDIChildAddFiles::panelLineChecked(QListWidgetItem* item) {
+void AddFilesWindow::targetLineChecked(QListWidgetItem* item) {
     if (m_filling || item->checkState() != Qt::Checked) return;
-    const int index = m_panelList->row(item);
+    const int index = m_targetList->row(item);
     WriteIniInteger(app().ProjectFile, kAddFiles, kSelectedFolderIndex, index);
     m_filling = true;
-    for (int i = 0; i < m_panelList->count(); ++i)
-        if (i != index) m_panelList->item(i)->setCheckState(Qt::Unchecked);
+    for (int i = 0; i < m_targetList->count(); ++i)
+        if (i != index) m_targetList->item(i)->setCheckState(Qt::Unchecked);
     m_filling = false;
 }
 
-std::optional<int> TMDIChildAddFiles::SelectFolder(const QString& fileName) {
+std::optional<int> AddFilesWindow::askTargetFolder(const QString& fileName) {
     BusyCursorOff();
     m_mainPanel->setEnabled(false);
     // The name and the folder it comes from.
@@ -241,12 +242,12 @@ std::optional<int> TMDIChildAddFiles::SelectFolder(const QString& fileName) {
     });
     m_askedFile->setText(source != m_sources.end() ? nameFirst(*source) : fileName);
     m_askedFile->setToolTip(source != m_sources.end() ? *source : fileName);
-    m_sidePanel->show();
+    m_targetPanel->show();
     const int stored = std::clamp(ReadIniInteger(app().ProjectFile, kAddFiles, kSelectedFolderIndex, 0), 0,
                                   int(targetFolderLines().size()) - 1);
     m_filling = true;
-    for (int i = 0; i < m_panelList->count(); ++i)
-        m_panelList->item(i)->setCheckState(i == stored ? Qt::Checked : Qt::Unchecked);
+    for (int i = 0; i < m_targetList->count(); ++i)
+        m_targetList->item(i)->setCheckState(i == stored ? Qt::Checked : Qt::Unchecked);
     m_filling = false;
 
     QEventLoop loop;
@@ -259,25 +260,25 @@ std::optional<int> TMDIChildAddFiles::SelectFolder(const QString& fileName) {
     const int index = std::clamp(ReadIniInteger(app().ProjectFile, kAddFiles, kSelectedFolderIndex, 0), 0,
                                  int(targetFolderLines().size()) - 1);
     m_mainPanel->setEnabled(true);
-    m_sidePanel->hide();
+    m_targetPanel->hide();
     BusyCursorOn();
     if (m_waitCancelled) return std::nullopt;
     return index;
 }
 
-void TMDIChildAddFiles::Button2Click() {
+void AddFilesWindow::addFiles() {
     if (m_settingsMode) return;
     BusyCursorOn();
-    m_folder->setEnabled(false);
-    m_add->setEnabled(false);
-    m_appData->setEnabled(false);
-    m_settings->setEnabled(false);
+    m_folderButton->setEnabled(false);
+    m_addButton->setEnabled(false);
+    m_appDataButton->setEnabled(false);
+    m_settingsButton->setEnabled(false);
     QStringList sources;
     for (int i = 0; i < m_list->count(); ++i)
         if (m_list->item(i)->checkState() == Qt::Checked) sources.append(pathOf(m_list->item(i)));
     m_sources = sources;
     AddFilesToProject(sources, ProjectPaths::current(),
-                      [this](const QString& name) { return SelectFolder(name); });
+                      [this](const QString& name) { return askTargetFolder(name); });
     BusyCursorOff();
     close();
 }
