@@ -9,7 +9,7 @@
 #include "ui/reports/TMDIChildReports.h"
 #include "ui/terminal/AddFilesWindow.h"
 #include "ui/terminal/CopyFilesWindow.h"
-#include "ui/tools/ChildBase.h"
+#include "ui/tools/TablesEditor.h"
 #include "ui/tools/ChildSettings.h"
 
 namespace qvx {
@@ -23,7 +23,7 @@ void registerBuiltInWindowKinds() {
     r.add(AddFilesWindow::windowKind());
     r.add(TMDIChildReports::windowKind());
     r.add(TMDIChildOptimization::windowKind());
-    r.add(TMDIChildBase::windowKind());
+    r.add(TablesEditor::windowKind());
 }
 
 } // namespace qvx
