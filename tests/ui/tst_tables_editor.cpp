@@ -35,15 +35,8 @@ using namespace qvx;
 
 namespace {
 
-template <typename T> T* child(QWidget* w, const char* name) {
-    T* c = w->findChild<T*>(QLatin1String(name));
-    if (!c) qFatal("no child %s", name);
-    return c;
-}
-
-void click(QWidget* w, const char* button) {
-    child<QPushButton>(w, button)->click();
-}
+using test::child;
+using test::click;
 
 DataGrid* gridOf(QWidget* w) {
     return child<DataGrid>(w, TablesEditorControls::grid);

@@ -32,6 +32,8 @@ using namespace qvx;
 
 namespace {
 
+using test::child;
+using test::click;
 using test::writeFile;
 
 // The path each line stands for (a header line's text).
@@ -40,16 +42,6 @@ QStringList lines(QListWidget* list) {
     for (int i = 0; i < list->count(); ++i)
         out.append(pathOf(list->item(i)));
     return out;
-}
-
-template <typename T> T* child(QWidget* w, const char* name) {
-    T* c = w->findChild<T*>(QLatin1String(name));
-    if (!c) qFatal("no child %s", name);
-    return c;
-}
-
-void click(QWidget* w, const char* button) {
-    child<QPushButton>(w, button)->click();
 }
 
 } // namespace
