@@ -9,8 +9,8 @@
 #include "ui/reports/TMDIChildReports.h"
 #include "ui/terminal/AddFilesWindow.h"
 #include "ui/terminal/CopyFilesWindow.h"
+#include "ui/tools/SettingsWindow.h"
 #include "ui/tools/TablesEditor.h"
-#include "ui/tools/ChildSettings.h"
 
 namespace qvx {
 
@@ -18,7 +18,7 @@ void registerBuiltInWindowKinds() {
     WindowRegistry& r = WindowRegistry::instance();
     r.add(TMDIChildProjects::windowKind());
     r.add(TMDILanguage::windowKind());
-    r.add(TMDIChildSettings::windowKind());
+    r.add(SettingsWindow::windowKind());
     r.add(CopyFilesWindow::windowKind());
     r.add(AddFilesWindow::windowKind());
     r.add(TMDIChildReports::windowKind());
