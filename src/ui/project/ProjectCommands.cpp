@@ -9,7 +9,7 @@
 #include "ui/app/BusyCursor.h"
 #include "ui/app/Dialogs.h"
 #include "ui/app/MainWindowAccess.h"
-#include "ui/project/ChildProjects.h"
+#include "ui/project/ProjectsWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,9 +58,9 @@ bool OpenProjectFromPath(MainWindowAccess* mainForm, const QString& picked) {
     }
     const QString target = s.UserDir + source.fileName();
     if (QFileInfo::exists(target) && !isSameFile(picked, target)) {
-        TMDIChildProjects::seedTextsIfFlagged();
+        ProjectsWindow::seedTextsIfFlagged();
         const QString question = LangPack::current()
-                                     .text(TMDIChildProjects::texts(), "Projects.MsgReplace")
+                                     .text(ProjectsWindow::texts(), "Projects.MsgReplace")
                                      .arg(QDir::toNativeSeparators(target));
         if (!dialogs().askYesNo(parent, MessageText("headerapp"), question)) return false;
     }

@@ -5,7 +5,7 @@
 #include "ui/app/ChildLanguage.h"
 #include "ui/app/WindowRegistry.h"
 #include "ui/optimization/TMDIChildOptimization.h"
-#include "ui/project/ChildProjects.h"
+#include "ui/project/ProjectsWindow.h"
 #include "ui/reports/TMDIChildReports.h"
 #include "ui/terminal/AddFilesWindow.h"
 #include "ui/terminal/CopyFilesWindow.h"
@@ -16,7 +16,7 @@ namespace qvx {
 
 void registerBuiltInWindowKinds() {
     WindowRegistry& r = WindowRegistry::instance();
-    r.add(TMDIChildProjects::windowKind());
+    r.add(ProjectsWindow::windowKind());
     r.add(TMDILanguage::windowKind());
     r.add(SettingsWindow::windowKind());
     r.add(CopyFilesWindow::windowKind());
