@@ -3,7 +3,7 @@
 #include "core/base/AppState.h"
 #include "core/i18n/MainTexts.h"
 #include "core/project/ProjectSelection.h"
-#include "core/settings/SettingsStore.h"
+#include "core/settings/AppSettings.h"
 #include "ui/app/BusyCursor.h"
 #include "ui/app/Dialogs.h"
 #include "ui/app/MainWindowAccess.h"
@@ -77,11 +77,11 @@ LangTable ProjectsWindow::texts() {
 }
 
 void ProjectsWindow::seedTextsIfFlagged() {
-    const QString& settings = app().SettingsFile;
+    const AppSettings settings;
     const QString flag = QStringLiteral("CreateLanguageProjects");
-    if (!ReadIniBool(settings, QStringLiteral("Main"), flag, true)) return;
+    if (!settings.windowSeedsTexts(flag)) return;
     WriteLangTable(texts());
-    WriteIniBool(settings, QStringLiteral("Main"), flag, false);
+    settings.setWindowSeedsTexts(flag, false);
 }
 
 void ProjectsWindow::FormChangeLanguage() {

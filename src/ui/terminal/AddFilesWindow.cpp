@@ -3,11 +3,12 @@
 #include "core/base/AppState.h"
 #include "core/i18n/MainTexts.h"
 #include "core/platform/Platform.h"
-#include "core/settings/SettingsStore.h"
+#include "core/settings/ProjectSettings.h"
 #include "core/terminal/AddFileTargets.h"
 #include "ui/app/BusyCursor.h"
 #include "ui/app/Dialogs.h"
 #include "ui/terminal/AddFilesControls.h"
+#include "ui/terminal/AddFilesSettings.h"
 #include "ui/terminal/AddFilesTexts.h"
 #include "ui/terminal/PathLines.h"
 
@@ -26,13 +27,12 @@ namespace qvx {
 
 namespace {
 
-const QString kAddFiles = QStringLiteral("AddFiles");
-const QString kSearchDepth = QStringLiteral("SearchDepth");
-const QString kSelectedFolderIndex = QStringLiteral("SelectedFolderIndex");
-const QString kLoadFileType = QStringLiteral("LoadFileType");
-const QString kFolders = QStringLiteral("Folders");
-const QString kLastDir = QStringLiteral("LastDir");
 constexpr int kDepthCount = 5;
+
+// The stored target folder, as a line of the target list.
+int storedTargetFolder() {
+    return std::clamp(AddFilesSettings().targetFolderIndex(), 0, int(targetFolderLines().size()) - 1);
+}
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {
     auto* button = new QPushButton(caption, parent);
@@ -131,7 +131,7 @@ void AddFilesWindow::FormActivate() {
     BusyCursorScope busy;
     m_mainPanel->hide();
     m_filling = true;
-    m_depth->setCurrentIndex(std::clamp(ReadIniInteger(app().ProjectFile, kAddFiles, kSearchDepth, 4), 0, 4));
+    m_depth->setCurrentIndex(std::clamp(AddFilesSettings().searchDepth(), 0, kDepthCount - 1));
     m_filling = false;
     listLastDir();
     m_mainPanel->show();
@@ -149,7 +149,8 @@ bool AddFilesWindow::FormClose() {
 }
 
 void AddFilesWindow::listLastDir() {
-    const QString folder = ReadIniString(app().ProjectFile, kFolders, kLastDir);
+    // The report import shares this folder.
+    const QString folder = ProjectSettings().importFolder();
     QList<FoundFile> files;
     {
         BusyCursorScope busy;
@@ -170,7 +171,7 @@ void AddFilesWindow::chooseFolder(const QString& root) {
     if (chosen.isEmpty()) return;
     QString folder = chosen;
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-    WriteIniString(app().ProjectFile, kFolders, kLastDir, folder);
+    ProjectSettings().setImportFolder(folder);
     listLastDir();
 }
 
@@ -185,7 +186,7 @@ void AddFilesWindow::chooseAppDataFolder() {
 
 void AddFilesWindow::depthChosen() {
     if (m_filling || m_depth->currentIndex() < 0) return;
-    WriteIniInteger(app().ProjectFile, kAddFiles, kSearchDepth, m_depth->currentIndex());
+    AddFilesSettings().setSearchDepth(m_depth->currentIndex());
     listLastDir();
 }
 
@@ -219,14 +220,14 @@ void AddFilesWindow::toggleSettings() {
 
 void AddFilesWindow::fileLineChecked(QListWidgetItem* item) {
     if (m_filling || !m_settingsMode) return; // in file mode a check only marks the file
-    WriteIniBool(app().ProjectFile, kLoadFileType, fileTypeOptionKey(m_list->row(item)),
-                 item->checkState() == Qt::Checked);
+    ProjectSettings().setLoadFileType(fileTypeOptionKey(m_list->row(item)),
+                                      item->checkState() == Qt::Checked);
 }
 
 void AddFilesWindow::targetLineChecked(QListWidgetItem* item) {
     if (m_filling || item->checkState() != Qt::Checked) return;
     const int index = m_targetList->row(item);
-    WriteIniInteger(app().ProjectFile, kAddFiles, kSelectedFolderIndex, index);
+    AddFilesSettings().setTargetFolderIndex(index);
     m_filling = true;
     for (int i = 0; i < m_targetList->count(); ++i)
         if (i != index) m_targetList->item(i)->setCheckState(Qt::Unchecked);
@@ -243,8 +244,7 @@ std::optional<int> AddFilesWindow::askTargetFolder(const QString& fileName) {
     m_askedFile->setText(source != m_sources.end() ? nameFirst(*source) : fileName);
     m_askedFile->setToolTip(source != m_sources.end() ? *source : fileName);
     m_targetPanel->show();
-    const int stored = std::clamp(ReadIniInteger(app().ProjectFile, kAddFiles, kSelectedFolderIndex, 0), 0,
-                                  int(targetFolderLines().size()) - 1);
+    const int stored = storedTargetFolder();
     m_filling = true;
     for (int i = 0; i < m_targetList->count(); ++i)
         m_targetList->item(i)->setCheckState(i == stored ? Qt::Checked : Qt::Unchecked);
@@ -257,8 +257,7 @@ std::optional<int> AddFilesWindow::askTargetFolder(const QString& fileName) {
     loop.exec();
     m_waitLoop = nullptr;
 
-    const int index = std::clamp(ReadIniInteger(app().ProjectFile, kAddFiles, kSelectedFolderIndex, 0), 0,
-                                 int(targetFolderLines().size()) - 1);
+    const int index = storedTargetFolder();
     m_mainPanel->setEnabled(true);
     m_targetPanel->hide();
     BusyCursorOn();

@@ -3,20 +3,19 @@
 #include "core/base/AppState.h"
 #include "core/i18n/MainTexts.h"
 #include "core/platform/Platform.h"
-#include "core/settings/SettingsStore.h"
 #include "core/terminal/CopyDestinations.h"
 #include "core/terminal/ProjectFileCategories.h"
 #include "ui/app/BusyCursor.h"
 #include "ui/app/Dialogs.h"
 #include "ui/app/ExternalLinks.h"
 #include "ui/terminal/CopyFilesControls.h"
+#include "ui/terminal/CopyFilesSettings.h"
 #include "ui/terminal/CopyFilesTexts.h"
 #include "ui/terminal/PathLines.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -29,8 +28,6 @@ namespace qvx {
 
 namespace {
 
-const QString kSetFiles = QStringLiteral("SetFiles");
-const QString kSetSelect = QStringLiteral("SetSelect");
 constexpr int kEntryRole = Qt::UserRole; // index in the shown list; -1 for header lines
 
 // A disabled line in its own colour: the user can neither check nor select it.
@@ -156,7 +153,7 @@ void CopyFilesWindow::FormChangeLanguage() {
     for (int i = 0; i < ProjectFileCategoryCount; ++i)
         m_categories->addItem(
             pack.text(t, QStringLiteral("CopyFiles.ComboBox2.Item[%1]").arg(i).toUtf8().constData()));
-    const int stored = ReadIniInteger(app().ProjectFile, kSetFiles, kSetSelect, 0);
+    const int stored = CopyFilesSettings().category();
     m_categories->setCurrentIndex(std::clamp(stored, 0, ProjectFileCategoryCount - 1));
     m_categories->setMinimumWidth(m_categories->sizeHint().width());
     m_filling = false;
@@ -170,7 +167,7 @@ void CopyFilesWindow::FormActivate() {
     m_chosenUser = m_runningUser;
     fillUserBox();
 
-    WriteIniInteger(app().ProjectFile, kSetFiles, kSetSelect, m_categories->currentIndex());
+    CopyFilesSettings().setCategory(m_categories->currentIndex());
     listFiles();
 
     // A failed read was reported; the window goes on with what it has.
@@ -227,11 +224,9 @@ void CopyFilesWindow::listFiles() {
     m_files->clear();
     addHeaderLine(m_files, MessageText("msgselectfilesforcopy"), QColor(128, 0, 0));
     m_listed = ListProjectFiles(app().projectFolder(), m_categories->currentIndex());
-    QHash<QString, QString> stored;
-    for (const auto& [key, value] : ReadSection(app().ProjectFile, QStringLiteral("ini"), kSetFiles))
-        stored.insert(key, value);
+    const QSet<QString> checked = CopyFilesSettings().checkedFiles();
     for (const FoundFile& file : m_listed)
-        addCheckLine(m_files, fileKey(file), settingTextToBool(stored.value(fileKey(file)), false));
+        addCheckLine(m_files, fileKey(file), checked.contains(fileKey(file)));
     m_filling = false;
 }
 
@@ -244,7 +239,7 @@ void CopyFilesWindow::userChosen() {
 
 void CopyFilesWindow::categoryChosen() {
     if (m_filling || m_categories->currentIndex() < 0) return;
-    WriteIniInteger(app().ProjectFile, kSetFiles, kSetSelect, m_categories->currentIndex());
+    CopyFilesSettings().setCategory(m_categories->currentIndex());
     listFiles();
 }
 
@@ -297,21 +292,21 @@ void CopyFilesWindow::folderChecked(QListWidgetItem* item) {
 void CopyFilesWindow::fileChecked(QListWidgetItem* item) {
     if (m_filling || !(item->flags() & Qt::ItemIsUserCheckable)) return;
     const bool checked = item->checkState() == Qt::Checked && (item->flags() & Qt::ItemIsEnabled);
-    WriteIniBool(app().ProjectFile, kSetFiles, pathOf(item), checked);
+    CopyFilesSettings().setFileChecked(pathOf(item), checked);
 }
 
 void CopyFilesWindow::setAllFileChecks(bool checked) {
-    SettingsBatch batch(app().ProjectFile, QStringLiteral("ini"));
+    QStringList changed;
     m_filling = true;
     for (int i = 0; i < m_files->count(); ++i) {
         QListWidgetItem* item = m_files->item(i);
         if (!(item->flags() & Qt::ItemIsUserCheckable)) continue;
         if ((item->checkState() == Qt::Checked) == checked) continue;
         item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-        batch.write(kSetFiles, pathOf(item), boolToSettingText(checked));
+        changed.append(pathOf(item));
     }
     m_filling = false;
-    batch.commit();
+    CopyFilesSettings().setFilesChecked(changed, checked);
 }
 
 void CopyFilesWindow::copyFiles() {
@@ -319,12 +314,10 @@ void CopyFilesWindow::copyFiles() {
     const LangPack pack = LangPack::current();
     const LangTable t = copyFilesTexts();
 
-    QHash<QString, QString> stored;
-    for (const auto& [key, value] : ReadSection(app().ProjectFile, QStringLiteral("ini"), kSetFiles))
-        stored.insert(key, value);
+    const QSet<QString> checked = CopyFilesSettings().checkedFiles();
     QList<FoundFile> chosen;
     for (const FoundFile& file : m_listed)
-        if (settingTextToBool(stored.value(fileKey(file)), false)) chosen.append(file);
+        if (checked.contains(fileKey(file))) chosen.append(file);
 
     const CopyReport report = copyProjectFiles(m_lists.shown(), chosen, app().projectFolder());
     m_filling = true;
