@@ -76,7 +76,7 @@ class TestShellProjects : public QObject {
 
     std::unique_ptr<test::TempHome> m_home;
     std::unique_ptr<test::ScriptedDialogs> m_dialogs;
-    std::unique_ptr<TMainForm> m_form;
+    std::unique_ptr<MainForm> m_form;
 
     ProjectsWindow* openProjects() {
         m_form->findChild<QAction*>(QStringLiteral("ControlProjects"))->trigger();
@@ -114,7 +114,7 @@ private slots:
         // Not projects: a stray backup name and a folder are left out of the list.
         QFile::copy(a, a + QStringLiteral(".old"));
         app().setProject(QStringLiteral("b"), b);
-        m_form = std::make_unique<TMainForm>();
+        m_form = std::make_unique<MainForm>();
         m_form->show();
         ProjectsWindow* w = openProjects();
         QCOMPARE(w->windowTitle(), QStringLiteral("Projects (Select or create project)"));
@@ -139,7 +139,7 @@ private slots:
 
     void withoutCurrentProjectTheFirstLineBecomesCurrent() {
         makeProjects({QStringLiteral("a"), QStringLiteral("b")});
-        m_form = std::make_unique<TMainForm>();
+        m_form = std::make_unique<MainForm>();
         m_form->show();
         ProjectsWindow* w = openProjects();
         QCOMPARE(checkedLine(list(w)), 0);
@@ -148,7 +148,7 @@ private slots:
     }
 
     void noProjects() {
-        m_form = std::make_unique<TMainForm>();
+        m_form = std::make_unique<MainForm>();
         m_form->show();
         ProjectsWindow* w = openProjects();
         const QString line = QStringLiteral("For user ") + app().CurrentUser +
@@ -176,7 +176,7 @@ private slots:
     void tooLongNameKeepsTheCurrentProject() {
         makeProjects({QStringLiteral("alpha")});
         app().setProject(QStringLiteral("alpha"), app().projectFileFor(QStringLiteral("alpha")));
-        m_form = std::make_unique<TMainForm>();
+        m_form = std::make_unique<MainForm>();
         m_form->show();
         m_form->updateCaption();
         const QString stored = setting("Project");
@@ -200,7 +200,7 @@ private slots:
 
     void selectOpensTheCheckedProject() {
         makeProjects({QStringLiteral("a"), QStringLiteral("b")});
-        m_form = std::make_unique<TMainForm>();
+        m_form = std::make_unique<MainForm>();
         m_form->show();
         m_form->openWindow(QStringLiteral("TMDILanguage"));
         ProjectsWindow* w = openProjects();
@@ -215,7 +215,7 @@ private slots:
     }
 
     void createMakesAndOpensAProject() {
-        m_form = std::make_unique<TMainForm>();
+        m_form = std::make_unique<MainForm>();
         m_form->show();
         ProjectsWindow* w = openProjects();
         // The prompt and an empty box ask for a name and put the prompt back.
@@ -286,7 +286,7 @@ private slots:
         QVERIFY(QFile::setPermissions(outside, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                    QFileDevice::ReadGroup | QFileDevice::ReadOther));
 
-        m_form = std::make_unique<TMainForm>();
+        m_form = std::make_unique<MainForm>();
         m_form->show();
         m_form->openWindow(QStringLiteral("TMDILanguage"));
         m_dialogs->paths.push_back(outside);
@@ -332,7 +332,7 @@ private slots:
         WriteIniString(inUserDir, QStringLiteral("Main"), QStringLiteral("Marker"), QStringLiteral("inside"));
         app().setProject(QStringLiteral("mine"), app().projectFileFor(QStringLiteral("mine")));
 
-        m_form = std::make_unique<TMainForm>();
+        m_form = std::make_unique<MainForm>();
         m_form->show();
         m_dialogs->paths.push_back(outside);
         m_dialogs->answers.push_back(replace ? Dialogs::Answer::Yes : Dialogs::Answer::No);
@@ -354,7 +354,7 @@ private slots:
     }
 
     void openIgnoresWhatIsNotAProject() {
-        m_form = std::make_unique<TMainForm>();
+        m_form = std::make_unique<MainForm>();
         m_form->show();
         QTemporaryDir other;
         const QString garbage = other.filePath(QStringLiteral("junk.prj"));
@@ -386,7 +386,7 @@ private slots:
         QVERIFY(test::writeFile(folder.filePath(QStringLiteral("two.htm")),
                                 test::page(QStringLiteral("Start Two"))));
 
-        m_form = std::make_unique<TMainForm>();
+        m_form = std::make_unique<MainForm>();
         m_form->show();
         StartArguments start;
         start.imports = {pages.filePath(QStringLiteral("one.htm")), folder.path()};

@@ -60,7 +60,7 @@ private slots:
 
     void defaultsThenWritesOnClick() {
         test::createProject(QStringLiteral("alpha"));
-        TMainForm form;
+        MainForm form;
         form.show();
         MdiChild* w = form.openWindow(QStringLiteral("TMDIChildSettings"));
         QCOMPARE(w->windowTitle(), QStringLiteral("Settings"));
@@ -89,7 +89,7 @@ private slots:
 
     void wholeFolderImportIsGlobal() {
         test::createProject(QStringLiteral("alpha"));
-        TMainForm form;
+        MainForm form;
         form.show();
         MdiChild* w = form.openWindow(QStringLiteral("TMDIChildSettings"));
         list(w)->item(7)->setCheckState(Qt::Unchecked);
@@ -103,7 +103,7 @@ private slots:
 
     void russianKeepsTheChecks() {
         test::createProject(QStringLiteral("alpha"));
-        TMainForm form;
+        MainForm form;
         form.show();
         MdiChild* w = form.openWindow(QStringLiteral("TMDIChildSettings"));
         list(w)->item(0)->setCheckState(Qt::Unchecked);

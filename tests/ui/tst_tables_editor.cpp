@@ -405,7 +405,7 @@ private slots:
     // the Edit menu's actions, in row mode, in field mode and in a text field (the main window's
     // Edit keys and a key binding of the grid's own once made every key ambiguous).
     void clipboardKeys() {
-        TMainForm form;
+        MainForm form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         auto* w = qobject_cast<TablesEditor*>(form.openWindow(QStringLiteral("TMDIChildBase")));

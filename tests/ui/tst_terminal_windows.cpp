@@ -93,7 +93,7 @@ private slots:
         writeFile(app().projectFolder() + QStringLiteral("/Set/STR_a.set"), "a=1\r\n");
         WriteIniString(app().SettingsFile, QStringLiteral("Languages"), QStringLiteral("Lang"), language);
         app().firstActivation = true;
-        TMainForm form;
+        MainForm form;
         form.resize(1280, 900);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));

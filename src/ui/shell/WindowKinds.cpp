@@ -2,9 +2,9 @@
 
 #include "ui/shell/WindowKinds.h"
 
-#include "ui/app/ChildLanguage.h"
+#include "ui/app/LanguageWindow.h"
 #include "ui/app/WindowRegistry.h"
-#include "ui/optimization/TMDIChildOptimization.h"
+#include "ui/optimization/OptimizationWindow.h"
 #include "ui/project/ProjectsWindow.h"
 #include "ui/reports/TMDIChildReports.h"
 #include "ui/terminal/AddFilesWindow.h"
@@ -17,12 +17,12 @@ namespace qvx {
 void registerBuiltInWindowKinds() {
     WindowRegistry& r = WindowRegistry::instance();
     r.add(ProjectsWindow::windowKind());
-    r.add(TMDILanguage::windowKind());
+    r.add(LanguageWindow::windowKind());
     r.add(SettingsWindow::windowKind());
     r.add(CopyFilesWindow::windowKind());
     r.add(AddFilesWindow::windowKind());
     r.add(TMDIChildReports::windowKind());
-    r.add(TMDIChildOptimization::windowKind());
+    r.add(OptimizationWindow::windowKind());
     r.add(TablesEditor::windowKind());
 }
 
