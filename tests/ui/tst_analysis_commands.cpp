@@ -15,7 +15,7 @@
 #include "core/table/ExportNames.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/optimization/TMDIChildOptimization.h"
-#include "ui/reports/TMDIChildReports.h"
+#include "ui/reports/ReportsWindow.h"
 #include "ui/shell/MainForm.h"
 
 #include <QAction>
@@ -160,7 +160,7 @@ private slots:
                 .bindText(2, QLatin1String(settings));
             st.run();
         }
-        auto* w = open<TMDIChildReports>("ReportsStrategyTester");
+        auto* w = open<ReportsWindow>("ReportsStrategyTester");
         QVERIFY(w);
         w->grid()->setFilterText(QStringLiteral("Name"), QStringLiteral("EA"));
         w->grid()->applyFilter();

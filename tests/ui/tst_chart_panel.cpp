@@ -14,7 +14,7 @@
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/GridHeader.h"
 #include "ui/optimization/TMDIChildOptimization.h"
-#include "ui/reports/TMDIChildReports.h"
+#include "ui/reports/ReportsWindow.h"
 #include "ui/shell/MainForm.h"
 
 #include <QAction>
@@ -284,7 +284,7 @@ private slots:
     void reportsWindowAndRussian() {
         app().Lang = QStringLiteral("russian");
         LoadMessageTexts(app().Lang);
-        auto* w = open<TMDIChildReports>("ReportsStrategyTester");
+        auto* w = open<ReportsWindow>("ReportsStrategyTester");
         QVERIFY(w);
         QCOMPARE(child<QPushButton>(w, "ChartButton")->text(), QStringLiteral("Диаграмма"));
         ChartPanel* panel = showChart(w, 2, QString());

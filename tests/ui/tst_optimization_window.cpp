@@ -16,7 +16,7 @@
 #include "ui/grid/DataGrid.h"
 #include "ui/optimization/OptimizationImportPanel.h"
 #include "ui/optimization/TMDIChildOptimization.h"
-#include "ui/reports/TMDIChildReports.h"
+#include "ui/reports/ReportsWindow.h"
 #include "ui/shell/MainForm.h"
 
 #include <QAction>
@@ -119,9 +119,9 @@ class OptimizationWindowTest : public test::MainWindowTest {
         const auto list = windows<TMDIChildOptimization>();
         return list.isEmpty() ? nullptr : list.last();
     }
-    TMDIChildReports* openReports() {
+    ReportsWindow* openReports() {
         m_form->findChild<QAction*>(QStringLiteral("ReportsStrategyTester"))->trigger();
-        const auto list = windows<TMDIChildReports>();
+        const auto list = windows<ReportsWindow>();
         return list.isEmpty() ? nullptr : list.last();
     }
     void closeWindow(QWidget* w) {
@@ -492,15 +492,15 @@ private slots:
         addReport("C", 0.1, 25);
         addPasses({pass(1, "5", {"Lots=0.1", "Step=25"}), pass(2, "6", {"Lots=0.2", "Step=25"})});
         // The reports window's filter state stored last: what its Ungroup brings back.
-        TMDIChildReports* reports = openReports();
+        ReportsWindow* reports = openReports();
         reports->grid()->setFilterText("Name", "A|B");
         reports->grid()->applyFilter();
         closeWindow(reports);
 
         TMDIChildOptimization* w = open();
         doubleClickRecord(w->grid(), 1);
-        QCOMPARE(windows<TMDIChildReports>().size(), 1); // none was open: one is opened
-        reports = windows<TMDIChildReports>().first();
+        QCOMPARE(windows<ReportsWindow>().size(), 1); // none was open: one is opened
+        reports = windows<ReportsWindow>().first();
         QVERIFY(reports->isGrouped());
         QCOMPARE(child<QPushButton>(reports, "Button26")->text(), QStringLiteral("Ungroup"));
         QCOMPARE(shownNames(reports->grid()), (QStringList{"A", "C"}));
@@ -512,7 +512,7 @@ private slots:
         click(w, "Button22"); // Clear Filter: every pass again
         QCOMPARE(w->grid()->rowCountInView(), 2);
         doubleClickRecord(w->grid(), 2);
-        QCOMPARE(windows<TMDIChildReports>().size(), 1);
+        QCOMPARE(windows<ReportsWindow>().size(), 1);
         QCOMPARE(shownNames(reports->grid()), QStringList{"B"});
         click(reports, "Button26");
         QCOMPARE(child<QPushButton>(reports, "Button26")->text(), QStringLiteral("Group"));
@@ -525,7 +525,7 @@ private slots:
         addReport("B", 0.2, 30);
         addPasses({pass(1, "5", {"Lots=0.1", "Step=25"}), pass(2, "6", {"Lots=0.2", "Step=30"}),
                    pass(3, "7", {"Lots=0.1", "Step=30"})});
-        TMDIChildReports* reports = openReports();
+        ReportsWindow* reports = openReports();
         doubleClickRecord(reports->grid(), 1);
         QCOMPARE(windows<TMDIChildOptimization>().size(), 1);
         TMDIChildOptimization* w = windows<TMDIChildOptimization>().first();

@@ -16,7 +16,7 @@
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/DetailPanel.h"
 #include "ui/reports/ChartView.h"
-#include "ui/reports/TMDIChildReports.h"
+#include "ui/reports/ReportsWindow.h"
 #include "ui/shell/MainForm.h"
 
 #include <QAction>
@@ -87,10 +87,10 @@ class ReportsWindowTest : public test::MainWindowTest {
     Q_OBJECT
     QList<QUrl> m_opened;
 
-    TMDIChildReports* open() {
+    ReportsWindow* open() {
         m_form->findChild<QAction*>(QStringLiteral("ReportsStrategyTester"))->trigger();
         QList<MdiChild*> children = m_form->childWindows();
-        return children.isEmpty() ? nullptr : qobject_cast<TMDIChildReports*>(children.last());
+        return children.isEmpty() ? nullptr : qobject_cast<ReportsWindow*>(children.last());
     }
     void closeWindow(QWidget* w) {
         QPointer<QWidget> guard(w);
@@ -118,7 +118,7 @@ private slots:
     void cleanup() { closeMainWindow(); }
 
     void emptyProjectShowsOnlyTheDataWindow() {
-        TMDIChildReports* w = open();
+        ReportsWindow* w = open();
         QVERIFY(w);
         QCOMPARE(w->windowTitle(),
                  QStringLiteral("Strategy Tester Reports (Add or analyze Strategy Tester Reports)"));
@@ -144,7 +144,7 @@ private slots:
         addRecord("A", "EURUSD", "Lots=0.1");
         WriteIniBool(app().ProjectFile, "Reports", "DataWindow", false);
         WriteIniBool(app().ProjectFile, "Reports", "ScreenWindow", false);
-        TMDIChildReports* w = open();
+        ReportsWindow* w = open();
         QCOMPARE(m_dialogs->calls.size(), 0);
         // Both flags off: both halves come back and are stored.
         QCOMPARE(iniValue("Reports", "DataWindow"), QStringLiteral("1"));
@@ -200,7 +200,7 @@ private slots:
         for (const char* f : {"en_super_model.htm", "en_super_model.gif", "not_a_report.htm",
                               "ru_open_prices.htm", "ru_open_prices.gif"})
             copyFixture(QLatin1String(f), folder);
-        TMDIChildReports* w = open();
+        ReportsWindow* w = open();
         m_dialogs->calls.clear();
         QStringList progress;
         auto* memo = child<QPlainTextEdit>(w, "Memo6");
@@ -271,7 +271,7 @@ private slots:
         const QString folder = m_home->path() + QStringLiteral("/dropped");
         copyFixture("en_super_model.htm", folder);
         copyFixture("en_super_model.gif", folder);
-        TMDIChildReports* w = open();
+        ReportsWindow* w = open();
         QMimeData mime;
         mime.setUrls({QUrl::fromLocalFile(folder)});
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
@@ -294,7 +294,7 @@ private slots:
     void realReportsImport() {
         QVX_REQUIRE_SHARED_FIXTURES();
         const QString folder = test::sharedFixture(QStringLiteral("reports-en"));
-        TMDIChildReports* w = open();
+        ReportsWindow* w = open();
         m_dialogs->paths.push_back(folder + QStringLiteral("/en_b1441_EURUSD_D1_string-inputs.htm"));
         click(w, "Button7");
         QVERIFY(w->grid()->records().rowCount() >= 7);
@@ -319,7 +319,7 @@ private slots:
         addRecord("A", "EURUSD", "Lots=0.1");
         addRecord("B", "GBPUSD", "Lots=0.2");
         addRecord("C", "EURUSD", "Lots=0.3");
-        TMDIChildReports* w = open();
+        ReportsWindow* w = open();
         DataGrid* grid = w->grid();
         grid->setFilterText("Symbol", "EURUSD");
         grid->applyFilter();
@@ -396,7 +396,7 @@ private slots:
         addRecord("A", "EURUSD", "Lots=0.1");
         addRecord("B", "GBPUSD", "Lots=0.2");
         addRecord("C", "EURUSD", "Lots=0.3");
-        TMDIChildReports* w = open();
+        ReportsWindow* w = open();
         DataGrid* grid = w->grid();
         grid->setFilterText("Symbol", "EURUSD");
         grid->applyFilter();
@@ -439,7 +439,7 @@ private slots:
         const QString folder = m_home->path() + QStringLiteral("/pages");
         copyFixture("en_super_model.htm", folder);
         copyFixture("en_super_model.gif", folder);
-        TMDIChildReports* w = open();
+        ReportsWindow* w = open();
         m_dialogs->paths.push_back(folder + "/en_super_model.htm");
         click(w, "Button7");
         DataGrid* grid = w->grid();
@@ -507,7 +507,7 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("old");
         f.close();
-        TMDIChildReports* w = open();
+        ReportsWindow* w = open();
         w->grid()->setFilterText("Symbol", "EURUSD"); // the filters play no part
         w->grid()->applyFilter();
         click(w, "Button25");
@@ -532,7 +532,7 @@ private slots:
         addRecord("C", "EURUSD", "Comment=x\nLots=0.1\nStep=30");
         addRecord("D", "GBPUSD", "Comment=x\nLots=0.1\nStep=25");
         addRecord("T", "GBPUSD", "Comment=only text");
-        TMDIChildReports* w = open();
+        ReportsWindow* w = open();
         DataGrid* grid = w->grid();
         auto* box = child<QPlainTextEdit>(w, "Memo4");
 
@@ -598,7 +598,7 @@ private slots:
 
     void layoutRoundTrip() {
         addRecord("A", "EURUSD", "Lots=0.1");
-        TMDIChildReports* w = open();
+        ReportsWindow* w = open();
         QVERIFY(!QFileInfo::exists(app().projectFolder() + "/INI/GridSTR.ini"));
         w->grid()->setColumnWidth("Symbol", 222);
         w->grid()->moveColumn("Name", 0);

@@ -11,7 +11,7 @@
 #include "core/settings/SettingsStore.h"
 #include "ui/app/MdiChild.h"
 #include "ui/project/ChildProjects.h"
-#include "ui/reports/TMDIChildReports.h"
+#include "ui/reports/ReportsWindow.h"
 #include "ui/shell/MainForm.h"
 #include "ui/shell/StartFiles.h"
 
@@ -392,7 +392,7 @@ private slots:
                      (QStringList{QStringLiteral("Start One"), QStringLiteral("Start Two")}));
         const QList<MdiChild*> children = m_form->childWindows();
         QCOMPARE(children.size(), 1);
-        QVERIFY(qobject_cast<TMDIChildReports*>(children.first()));
+        QVERIFY(qobject_cast<ReportsWindow*>(children.first()));
     }
 };
 

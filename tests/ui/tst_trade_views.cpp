@@ -14,7 +14,7 @@
 #include "ui/grid/DataGrid.h"
 #include "ui/reports/BalanceCurveView.h"
 #include "ui/reports/ChartView.h"
-#include "ui/reports/TMDIChildReports.h"
+#include "ui/reports/ReportsWindow.h"
 #include "ui/reports/TradeDetailsPanel.h"
 #include "ui/shell/MainForm.h"
 
@@ -55,10 +55,10 @@ ReportImportResult importPages(const QStringList& pages) {
 class TradeViewsTest : public test::MainWindowTest {
     Q_OBJECT
 
-    TMDIChildReports* open() {
+    ReportsWindow* open() {
         m_form->findChild<QAction*>(QStringLiteral("ReportsStrategyTester"))->trigger();
         QList<MdiChild*> children = m_form->childWindows();
-        auto* w = children.isEmpty() ? nullptr : qobject_cast<TMDIChildReports*>(children.last());
+        auto* w = children.isEmpty() ? nullptr : qobject_cast<ReportsWindow*>(children.last());
         if (w) {
             w->showMaximized();
             QCoreApplication::processEvents();
@@ -66,7 +66,7 @@ class TradeViewsTest : public test::MainWindowTest {
         return w;
     }
     // Picks a view as a user does: the choice box focused, the arrow keys.
-    void chooseView(TMDIChildReports* w, DetailsView view) {
+    void chooseView(ReportsWindow* w, DetailsView view) {
         auto* box = child<QComboBox>(w, "DetailsView");
         box->setFocus();
         while (box->currentIndex() < int(view))
@@ -90,7 +90,7 @@ private slots:
             importPages({test::sharedFixture("reports-en/en_b1441_EURUSD_D1_string-inputs.htm"),
                          test::localFixture("reports/en_super_model.htm")});
         QCOMPARE(r.imported(), 2);
-        TMDIChildReports* w = open();
+        ReportsWindow* w = open();
         QVERIFY(w);
         auto* panel = child<TradeDetailsPanel>(w, "TradeDetailsPanel");
         auto* picture = w->findChild<ChartView*>();
@@ -157,7 +157,7 @@ private slots:
                      .imported(),
                  3);
         test::exec(QStringLiteral("update datarep set Selected=1 where Name in ('DQN_ZMQ_EA_MQL4', 'test')"));
-        TMDIChildReports* w = open();
+        ReportsWindow* w = open();
         chooseView(w, DetailsView::Compare);
         auto* view = child<BalanceCurveView>(w, "CompareCurves");
         QVERIFY(view->isVisible());
@@ -186,7 +186,7 @@ private slots:
             1);
         test::exec(QStringLiteral("DROP TABLE trades"));
         QVERIFY(!tradesFilled(app().ProjectFile));
-        TMDIChildReports* w = open();
+        ReportsWindow* w = open();
         QVERIFY(w);
         QCOMPARE(test::column(QStringLiteral("select count(*) from trades")), QStringList{"98"});
         QCOMPARE(iniValue("Trades", "Filled"), QStringLiteral("1"));
@@ -198,7 +198,7 @@ private slots:
     void russianTexts() {
         app().Lang = QStringLiteral("russian");
         LoadMessageTexts(app().Lang);
-        TMDIChildReports* w = open();
+        ReportsWindow* w = open();
         w->FormChangeLanguage();
         auto* box = child<QComboBox>(w, "DetailsView");
         QCOMPARE(box->itemText(1), QStringLiteral("Кривая баланса"));

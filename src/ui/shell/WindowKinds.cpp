@@ -6,7 +6,7 @@
 #include "ui/app/WindowRegistry.h"
 #include "ui/optimization/TMDIChildOptimization.h"
 #include "ui/project/ChildProjects.h"
-#include "ui/reports/TMDIChildReports.h"
+#include "ui/reports/ReportsWindow.h"
 #include "ui/terminal/TMDIChildAddFiles.h"
 #include "ui/terminal/TMDIChildCopyFiles.h"
 #include "ui/tools/ChildBase.h"
@@ -21,7 +21,7 @@ void registerBuiltInWindowKinds() {
     r.add(TMDIChildSettings::windowKind());
     r.add(TMDIChildCopyFiles::windowKind());
     r.add(TMDIChildAddFiles::windowKind());
-    r.add(TMDIChildReports::windowKind());
+    r.add(ReportsWindow::windowKind());
     r.add(TMDIChildOptimization::windowKind());
     r.add(TMDIChildBase::windowKind());
 }

@@ -1,4 +1,4 @@
-#include "ui/reports/TMDIChildReports.h"
+#include "ui/reports/ReportsWindow.h"
 
 #include "core/base/AppState.h"
 #include "core/i18n/MainTexts.h"
@@ -46,13 +46,13 @@ constexpr int kCachedLists = 40;
 
 } // namespace
 
-TMDIChildReports::TMDIChildReports(QWidget* parent)
+ReportsWindow::ReportsWindow(QWidget* parent)
     : BrowserWindow(BrowserKind::reports(), parent) {
     setAcceptDrops(true);
     buildTradeViews();
 }
 
-void TMDIChildReports::buildTradeViews() {
+void ReportsWindow::buildTradeViews() {
     // The views sit beside the chart picture; the choice joins the screen window's buttons.
     auto* picture = findChild<ChartView*>(kind().controls.picture);
     auto* buttons = findChild<QWidget*>(QStringLiteral("ScreenButtonsPanel"));
@@ -68,17 +68,17 @@ void TMDIChildReports::buildTradeViews() {
         m_detailsView->addItem(text(key));
     m_detailsView->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     buttonRow->insertWidget(buttonRow->count() - 1, m_detailsView); // before the stretch
-    connect(m_detailsView, &QComboBox::activated, this, &TMDIChildReports::onDetailsViewChosen);
+    connect(m_detailsView, &QComboBox::activated, this, &ReportsWindow::onDetailsViewChosen);
 }
 
-void TMDIChildReports::FormChangeLanguage() {
+void ReportsWindow::FormChangeLanguage() {
     BrowserWindow::FormChangeLanguage();
     if (!m_detailsView) return;
     for (int i = 0; i < kDetailsViewCount; ++i)
         m_detailsView->setItemText(i, text(kViewKeys[i]));
 }
 
-void TMDIChildReports::FormOpen() {
+void ReportsWindow::FormOpen() {
     m_view = qBound(0, ReadIniInteger(app().ProjectFile, kind().section, QStringLiteral("DetailsView"), 0),
                     kDetailsViewCount - 1);
     if (m_detailsView) m_detailsView->setCurrentIndex(m_view);
@@ -86,13 +86,13 @@ void TMDIChildReports::FormOpen() {
     BrowserWindow::FormOpen();
 }
 
-void TMDIChildReports::onDetailsViewChosen(int index) {
+void ReportsWindow::onDetailsViewChosen(int index) {
     m_view = qBound(0, index, kDetailsViewCount - 1);
     WriteIniInteger(app().ProjectFile, kind().section, QStringLiteral("DetailsView"), m_view);
     ShowDetails();
 }
 
-const std::vector<TradeRow>& TMDIChildReports::tradesOf(qint64 recordId) {
+const std::vector<TradeRow>& ReportsWindow::tradesOf(qint64 recordId) {
     auto it = m_trades.find(recordId);
     if (it == m_trades.end()) {
         if (m_trades.size() >= kCachedLists) m_trades.clear();
@@ -101,7 +101,7 @@ const std::vector<TradeRow>& TMDIChildReports::tradesOf(qint64 recordId) {
     return *it;
 }
 
-void TMDIChildReports::detailsShown() {
+void ReportsWindow::detailsShown() {
     if (!m_tradePanel) return;
     auto* picture = findChild<ChartView*>(kind().controls.picture);
     const DetailsView view = DetailsView(m_view);
@@ -141,7 +141,7 @@ void TMDIChildReports::detailsShown() {
     if (picture) picture->setVisible(gif);
 }
 
-void TMDIChildReports::showMarkedCurves() {
+void ReportsWindow::showMarkedCurves() {
     // The marked records in view, else the rows chosen in the grid (those Compare compares).
     const RecordSet& set = grid()->records();
     const int selected = set.columnIndex(QStringLiteral("Selected"));
@@ -172,7 +172,7 @@ void TMDIChildReports::showMarkedCurves() {
     m_tradePanel->showCompare(std::move(plot));
 }
 
-void TMDIChildReports::fillTradesOnce() {
+void ReportsWindow::fillTradesOnce() {
     const ProjectPaths project = ProjectPaths::current();
     if (!project.isSet() || !QFileInfo(project.file).isFile() || tradesFilled(project.file)) return;
     BusyCursorOn();
@@ -201,21 +201,21 @@ void TMDIChildReports::fillTradesOnce() {
         dialogs().message(this, MessageText("headerapp"), result.summary(), Dialogs::Icon::Warning);
 }
 
-WindowKind TMDIChildReports::windowKind() {
-    return {QStringLiteral("TMDIChildReports"), true, false, [] { return new TMDIChildReports; }};
+WindowKind ReportsWindow::windowKind() {
+    return {QStringLiteral("TMDIChildReports"), true, false, [] { return new ReportsWindow; }};
 }
 
-LangTable TMDIChildReports::langTable() const {
+LangTable ReportsWindow::langTable() const {
     return reportsTexts();
 }
 
-void TMDIChildReports::beginImport() {
+void ReportsWindow::beginImport() {
     clearCancel();
     if (saveFilterBeforeExit()) SaveFilter();
     storeLayout();
 }
 
-void TMDIChildReports::Button7Click() {
+void ReportsWindow::addReports() {
     if (isImporting()) return;
     BusyCursorOn();
     beginImport();
@@ -256,7 +256,7 @@ void TMDIChildReports::Button7Click() {
     endImport();
 }
 
-void TMDIChildReports::importPaths(const QStringList& paths) {
+void ReportsWindow::importPaths(const QStringList& paths) {
     if (isImporting() || paths.isEmpty()) return;
     BusyCursorOn();
     beginImport();
@@ -275,7 +275,7 @@ void TMDIChildReports::importPaths(const QStringList& paths) {
     endImport();
 }
 
-void TMDIChildReports::importFiles(const QStringList& files, bool showProgress) {
+void ReportsWindow::importFiles(const QStringList& files, bool showProgress) {
     if (files.isEmpty()) return;
     if (showProgress) {
         setProgressText(QStringLiteral("0 %"));
@@ -300,7 +300,7 @@ void TMDIChildReports::importFiles(const QStringList& files, bool showProgress) 
     }
 }
 
-void TMDIChildReports::endImport() {
+void ReportsWindow::endImport() {
     m_trades.clear();
     readViewFlags();
     SelectData();
@@ -310,14 +310,14 @@ void TMDIChildReports::endImport() {
     BusyCursorOff();
 }
 
-void TMDIChildReports::dragEnterEvent(QDragEnterEvent* event) {
+void ReportsWindow::dragEnterEvent(QDragEnterEvent* event) {
     if (!isImporting() && !droppedPagePaths(event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
 }
 
-void TMDIChildReports::dropEvent(QDropEvent* event) {
+void ReportsWindow::dropEvent(QDropEvent* event) {
     const QStringList paths = droppedPagePaths(event->mimeData());
     if (paths.isEmpty() || isImporting()) {
         event->ignore();
