@@ -1,18 +1,11 @@
 #include "ui/chart/ChartPanel.h"
 
 #include "core/base/AppState.h"
-#include "core/i18n/MainTexts.h"
-#include "core/project/ProjectDb.h"
 #include "core/settings/SettingsStore.h"
-#include "core/table/ExportNames.h"
-#include "core/table/SetFiles.h"
-#include "ui/app/Dialogs.h"
 #include "ui/grid/DataGrid.h"
-#include "ui/reports/BrowserWindow.h"
 
 #include <QBuffer>
 #include <QComboBox>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -129,8 +122,8 @@ void ChartCanvas::leaveEvent(QEvent*) {
 
 // --- Panel ---------------------------------------------------------------------------------------
 
-ChartPanel::ChartPanel(BrowserWindow* window, DataGrid* grid)
-    : m_window(window)
+ChartPanel::ChartPanel(const QString& section, DataGrid* grid)
+    : m_section(section)
     , m_grid(grid) {
     setObjectName(QStringLiteral("ChartPanel"));
     m_toggle = new QPushButton(QStringLiteral("Chart"));
@@ -156,7 +149,7 @@ ChartPanel::ChartPanel(BrowserWindow* window, DataGrid* grid)
     connect(&m_rebuildTimer, &QTimer::timeout, this, &ChartPanel::rebuild);
     connect(m_toggle, &QPushButton::toggled, this, [this](bool on) {
         setShown(on);
-        WriteIniBool(projectFile(), m_window->kind().section, QStringLiteral("ChartWindow"), on);
+        WriteIniBool(projectFile(), m_section, QStringLiteral("ChartWindow"), on);
     });
     QAbstractItemModel* model = m_grid->tableView()->model();
     connect(model, &QAbstractItemModel::modelReset, this, &ChartPanel::scheduleRebuild);
@@ -198,7 +191,8 @@ QWidget* ChartPanel::buildControls() {
         b->setObjectName(QLatin1String(name));
         row->addWidget(b);
         connect(b, &QPushButton::clicked, this,
-                qstrcmp(name, "ChartSavePng") == 0 ? &ChartPanel::saveQuick : &ChartPanel::saveAs);
+                qstrcmp(name, "ChartSavePng") == 0 ? &ChartPanel::saveRequested
+                                                   : &ChartPanel::saveAsRequested);
     }
 
     auto changed = [this] {
@@ -250,7 +244,7 @@ void ChartPanel::changeLanguage(const std::function<QString(const char*)>& text)
 
 void ChartPanel::readState() {
     const QString file = projectFile();
-    const QString section = m_window->kind().section;
+    const QString section = m_section;
     auto read = [&](const QString& name) { return ReadIniString(file, section, name); };
     ChartKind kind = ChartKind::Scatter;
     chartKindFromName(read(QStringLiteral("ChartKind")), &kind);
@@ -273,7 +267,7 @@ void ChartPanel::readState() {
 void ChartPanel::storeChoices() const {
     const QString file = projectFile();
     if (file.isEmpty()) return;
-    const QString section = m_window->kind().section;
+    const QString section = m_section;
     SettingsBatch batch(file, QStringLiteral("ini"));
     batch.write(section, QStringLiteral("ChartKind"), chartKindName(m_kind));
     const ChartRequest& r = m_requests[int(m_kind)];
@@ -409,35 +403,15 @@ void ChartPanel::onCellHovered(int cx, int cy, const QPoint& globalPos) {
     QToolTip::showText(globalPos, tip, m_canvas);
 }
 
-bool ChartPanel::savePicture(const QString& file) {
+QByteArray ChartPanel::pngPicture() {
     if (m_dirty) rebuildNow();
-    if (m_data.empty) {
-        dialogs().message(m_window, MessageText("headerapp"), m_texts.empty, Dialogs::Icon::Information);
-        return false;
-    }
+    if (m_data.empty) return {};
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     const QImage image = m_canvas->picture(m_canvas->size().expandedTo({640, 400}));
-    if (!image.save(&buffer, "PNG") || !writeFileWhole(file, bytes)) {
-        dialogs().message(m_window, MessageText("headerapp"),
-                          key("ChartWriteFailed").arg(QDir::toNativeSeparators(file)),
-                          Dialogs::Icon::Warning);
-        return false;
-    }
-    SaveFileToBase(file);
-    return true;
-}
-
-void ChartPanel::saveQuick() {
-    savePicture(chartPictureFile(m_window->kind(), app().projectFolder(), GetDataFileName()));
-}
-
-void ChartPanel::saveAs() {
-    const QString chosen = m_window->askSaveName(
-        QStringLiteral("LastChart"), projectSubfolder(app().projectFolder(), QStringLiteral("\\Data\\")),
-        QStringLiteral("PNG Files (*.png)"));
-    if (!chosen.isEmpty()) savePicture(withExtension(chosen, QStringLiteral(".png")));
+    if (!image.save(&buffer, "PNG")) return {};
+    return bytes;
 }
 
 } // namespace qvx

@@ -9,6 +9,7 @@
 #include "ui/app/BusyCursor.h"
 #include "ui/app/Dialogs.h"
 #include "ui/grid/DataGrid.h"
+#include "ui/reports/BrowserPanels.h"
 #include "ui/reports/ChartView.h"
 #include "ui/reports/DroppedPages.h"
 #include "ui/reports/ReportsTexts.h"
@@ -55,7 +56,7 @@ ReportsWindow::ReportsWindow(QWidget* parent)
 void ReportsWindow::buildTradeViews() {
     // The views sit beside the chart picture; the choice joins the screen window's buttons.
     auto* picture = findChild<ChartView*>(kind().controls.picture);
-    auto* buttons = findChild<QWidget*>(QStringLiteral("ScreenButtonsPanel"));
+    auto* buttons = findChild<QWidget*>(QLatin1String(BrowserPanels::screenRow));
     QBoxLayout* row = picture ? layoutHolding(picture->parentWidget()->layout(), picture) : nullptr;
     auto* buttonRow = buttons ? qobject_cast<QBoxLayout*>(buttons->layout()) : nullptr;
     if (!row || !buttonRow) return;
