@@ -1,6 +1,6 @@
 #include "VerbProject.h"
 
-#include "TestSupport.h"
+#include "CoreTestSupport.h"
 
 #include "core/db/Sqlite.h"
 #include "core/platform/Platform.h"

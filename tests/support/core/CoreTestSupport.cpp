@@ -1,15 +1,15 @@
-#include "TestSupport.h"
+#include "CoreTestSupport.h"
 
 #include "core/app/Startup.h"
 #include "core/base/AppState.h"
 #include "core/db/Sqlite.h"
 #include "core/project/ProjectDb.h"
+#include "core/settings/AppSettings.h"
 #include "core/settings/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -49,12 +49,7 @@ void createProject(const QString& name) {
     AppState& s = app();
     s.setProject(name, s.projectFileFor(name));
     OpenProject();
-    WriteIniString(s.SettingsFile, QStringLiteral("Main"), QStringLiteral("Project"), s.Project);
-    WriteIniString(s.SettingsFile, QStringLiteral("Main"), QStringLiteral("ProjectFile"), s.ProjectFile);
-}
-
-void click(QWidget* w, const char* button) {
-    child<QPushButton>(w, QLatin1String(button))->click();
+    AppSettings(s.SettingsFile).setProject(s.Project, s.ProjectFile);
 }
 
 QString iniValue(const QString& section, const QString& sub) {
@@ -106,70 +101,6 @@ QStringList realOptimizationLines() {
 
 QString localFixture(const QString& relative) {
     return QStringLiteral(QUORVEX_TEST_FIXTURES) + QLatin1Char('/') + relative;
-}
-
-ScriptedDialogs::ScriptedDialogs() {
-    setDialogs(this);
-}
-ScriptedDialogs::~ScriptedDialogs() {
-    setDialogs(nullptr);
-}
-
-Dialogs::Answer ScriptedDialogs::message(QWidget*, const QString& caption, const QString& text, Icon,
-                                         Buttons buttons) {
-    calls.append({QStringLiteral("message"), caption, text});
-    if (!answers.empty()) {
-        const Answer a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    return buttons == Buttons::Ok || buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;
-}
-
-namespace {
-QString takePath(std::deque<QString>& paths) {
-    if (paths.empty()) return QString();
-    QString p = paths.front();
-    paths.pop_front();
-    return p;
-}
-} // namespace
-
-QString ScriptedDialogs::openFile(QWidget*, const QString& caption, const QString& dir, const QString&) {
-    calls.append({QStringLiteral("openFile"), caption, dir});
-    return takePath(paths);
-}
-
-QStringList ScriptedDialogs::openFiles(QWidget*, const QString& caption, const QString& dir, const QString&) {
-    calls.append({QStringLiteral("openFiles"), caption, dir});
-    if (pathLists.empty()) return {};
-    QStringList p = pathLists.front();
-    pathLists.pop_front();
-    return p;
-}
-
-QString ScriptedDialogs::saveFile(QWidget*, const QString& caption, const QString& dir, const QString&) {
-    calls.append({QStringLiteral("saveFile"), caption, dir});
-    return takePath(paths);
-}
-
-QString ScriptedDialogs::folder(QWidget*, const QString& caption, const QString& dir) {
-    calls.append({QStringLiteral("folder"), caption, dir});
-    return takePath(paths);
-}
-
-bool ScriptedDialogs::inputText(QWidget*, const QString& caption, const QString& label, QString& value) {
-    calls.append({QStringLiteral("inputText"), caption, label});
-    if (paths.empty()) return false;
-    value = takePath(paths);
-    return true;
-}
-
-int ScriptedDialogs::count(const QString& kind) const {
-    int n = 0;
-    for (const Call& c : calls)
-        n += c.kind == kind;
-    return n;
 }
 
 } // namespace qvx::test

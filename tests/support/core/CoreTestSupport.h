@@ -1,17 +1,12 @@
 #pragma once
-// Helpers shared by the tests: a scratch home folder with a started application, a recorder of
-// database errors, scripted dialogs and the location of the real terminal fixtures.
+// Helpers shared by every test: a scratch home folder with a started application, a recorder of
+// database errors, project set-up and the location of the real terminal fixtures.
 
 #include "core/base/DbErrors.h"
-#include "ui/app/Dialogs.h"
 
 #include <QList>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QWidget>
-
-#include <deque>
-#include <functional>
 
 namespace qvx::test {
 
@@ -38,14 +33,6 @@ private:
     QTemporaryDir m_dir;
 };
 
-// The child widget of `w` named `name`; the test run stops when there is none.
-template <typename T> T* child(QWidget* w, const QString& name) {
-    T* c = w->findChild<T*>(name);
-    if (!c) qFatal("no child %s", qPrintable(name));
-    return c;
-}
-// Clicks the push button named `button`.
-void click(QWidget* w, const char* button);
 // A setting of the current project's ini table; "<none>" when there is no row.
 QString iniValue(const QString& section, const QString& sub);
 // The first column of every row of `sql` run on the current project database.
@@ -68,33 +55,6 @@ QString localFixture(const QString& relative);
 // The passes of the real optimization report page, as the terminal's result table is copied: seven
 // result cells, then name=value inputs, TAB-separated, one line each. Empty without the fixtures.
 QStringList realOptimizationLines();
-
-// Answers dialogs from a script and records what was asked.
-class ScriptedDialogs : public Dialogs {
-public:
-    ScriptedDialogs();
-    ~ScriptedDialogs() override;
-
-    struct Call {
-        QString kind; // "message", "openFile", "openFiles", "saveFile", "folder", "inputText"
-        QString caption;
-        QString text;
-    };
-    QList<Call> calls;
-    std::deque<Answer> answers;        // for message(); Ok / Yes by default when empty
-    std::deque<QString> paths;         // for openFile, saveFile, folder, inputText; empty (cancel) when none
-    std::deque<QStringList> pathLists; // for openFiles
-
-    Answer message(QWidget*, const QString& caption, const QString& text, Icon, Buttons buttons) override;
-    QString openFile(QWidget*, const QString& caption, const QString& dir, const QString& filter) override;
-    QStringList openFiles(QWidget*, const QString& caption, const QString& dir,
-                          const QString& filter) override;
-    QString saveFile(QWidget*, const QString& caption, const QString& dir, const QString& filter) override;
-    QString folder(QWidget*, const QString& caption, const QString& dir) override;
-    bool inputText(QWidget*, const QString& caption, const QString& label, QString& value) override;
-
-    int count(const QString& kind) const;
-};
 
 } // namespace qvx::test
 

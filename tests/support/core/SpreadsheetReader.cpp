@@ -1,6 +1,6 @@
 #include "SpreadsheetReader.h"
 
-#include "TestSupport.h"
+#include "CoreTestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
