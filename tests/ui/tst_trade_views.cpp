@@ -14,6 +14,7 @@
 #include "ui/grid/DataGrid.h"
 #include "ui/reports/BalanceCurveView.h"
 #include "ui/reports/ChartView.h"
+#include "ui/reports/ReportsControls.h"
 #include "ui/reports/ReportsWindow.h"
 #include "ui/reports/TradeDetailsPanel.h"
 #include "ui/shell/MainForm.h"
@@ -67,7 +68,7 @@ class TradeViewsTest : public test::MainWindowTest {
     }
     // Picks a view as a user does: the choice box focused, the arrow keys.
     void chooseView(ReportsWindow* w, DetailsView view) {
-        auto* box = child<QComboBox>(w, "DetailsView");
+        auto* box = child<QComboBox>(w, ReportsControls::detailsView);
         box->setFocus();
         while (box->currentIndex() < int(view))
             QTest::keyClick(box, Qt::Key_Down);
@@ -92,7 +93,7 @@ private slots:
         QCOMPARE(r.imported(), 2);
         ReportsWindow* w = open();
         QVERIFY(w);
-        auto* panel = child<TradeDetailsPanel>(w, "TradeDetailsPanel");
+        auto* panel = child<TradeDetailsPanel>(w, ReportsControls::tradeDetails);
         auto* picture = w->findChild<ChartView*>();
         QVERIFY(!panel->isVisible()); // the GIF view is the default
         chooseView(w, DetailsView::Curve);
@@ -102,7 +103,7 @@ private slots:
 
         // The curve: 49 closes from 100000 to 113049.86, its low 99761.74 in March. The start is
         // on the dashed deposit line at the left, the end at the top right.
-        auto* view = child<BalanceCurveView>(w, "BalanceCurve");
+        auto* view = child<BalanceCurveView>(w, ReportsControls::balanceCurve);
         QVERIFY(view->width() > 300 && view->height() > 150);
         const QImage image = view->grab().toImage();
         const QRect plot = image.rect().adjusted(72, 8, -12, -22);
@@ -145,8 +146,8 @@ private slots:
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         w = open();
-        QCOMPARE(child<QComboBox>(w, "DetailsView")->currentIndex(), int(DetailsView::Curve));
-        QVERIFY(child<TradeDetailsPanel>(w, "TradeDetailsPanel")->isVisible());
+        QCOMPARE(child<QComboBox>(w, ReportsControls::detailsView)->currentIndex(), int(DetailsView::Curve));
+        QVERIFY(child<TradeDetailsPanel>(w, ReportsControls::tradeDetails)->isVisible());
     }
 
     void markedCurvesOverlaidAndMonths() {
@@ -159,7 +160,7 @@ private slots:
         test::exec(QStringLiteral("update datarep set Selected=1 where Name in ('DQN_ZMQ_EA_MQL4', 'test')"));
         ReportsWindow* w = open();
         chooseView(w, DetailsView::Compare);
-        auto* view = child<BalanceCurveView>(w, "CompareCurves");
+        auto* view = child<BalanceCurveView>(w, ReportsControls::compareCurves);
         QVERIFY(view->isVisible());
         QCOMPARE(view->plot().series.size(), 2);
         QVERIFY(view->plot().series[0].label.contains(QLatin1String("DQN_ZMQ_EA_MQL4 EURUSD D1")));
@@ -171,7 +172,7 @@ private slots:
         QVERIFY(pixelsLike(image, kSecond, image.rect()) > 100);
 
         chooseView(w, DetailsView::Months);
-        auto* table = child<QTableWidget>(w, "MonthlyProfit");
+        auto* table = child<QTableWidget>(w, ReportsControls::monthlyProfit);
         QVERIFY(table->isVisible());
         QCOMPARE(table->rowCount(), 1);
         QCOMPARE(table->item(0, 0)->text(), QStringLiteral("2024"));
@@ -192,7 +193,7 @@ private slots:
         QCOMPARE(iniValue("Trades", "Filled"), QStringLiteral("1"));
         QCOMPARE(m_dialogs->count("message"), 0);
         chooseView(w, DetailsView::Curve);
-        QCOMPARE(child<BalanceCurveView>(w, "BalanceCurve")->plot().series.size(), 1);
+        QCOMPARE(child<BalanceCurveView>(w, ReportsControls::balanceCurve)->plot().series.size(), 1);
     }
 
     void russianTexts() {
@@ -200,7 +201,7 @@ private slots:
         LoadMessageTexts(app().Lang);
         ReportsWindow* w = open();
         w->FormChangeLanguage();
-        auto* box = child<QComboBox>(w, "DetailsView");
+        auto* box = child<QComboBox>(w, ReportsControls::detailsView);
         QCOMPARE(box->itemText(1), QStringLiteral("Кривая баланса"));
         QCOMPARE(box->itemText(3), QStringLiteral("Отмеченные: баланс в % от депозита"));
     }

@@ -2,6 +2,7 @@
 
 #include "core/base/AppState.h"
 #include "core/settings/SettingsStore.h"
+#include "ui/chart/ChartControls.h"
 #include "ui/grid/DataGrid.h"
 
 #include <QBuffer>
@@ -125,9 +126,9 @@ void ChartCanvas::leaveEvent(QEvent*) {
 ChartPanel::ChartPanel(const QString& section, DataGrid* grid)
     : m_section(section)
     , m_grid(grid) {
-    setObjectName(QStringLiteral("ChartPanel"));
+    setObjectName(QLatin1String(ChartControls::panel));
     m_toggle = new QPushButton(QStringLiteral("Chart"));
-    m_toggle->setObjectName(QStringLiteral("ChartButton"));
+    m_toggle->setObjectName(QLatin1String(ChartControls::toggle));
     m_toggle->setCheckable(true);
     m_toggle->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
 
@@ -136,7 +137,7 @@ ChartPanel::ChartPanel(const QString& section, DataGrid* grid)
     layout->setSpacing(2);
     layout->addWidget(buildControls());
     m_canvas = new ChartCanvas;
-    m_canvas->setObjectName(QStringLiteral("ChartCanvas"));
+    m_canvas->setObjectName(QLatin1String(ChartControls::canvas));
     layout->addWidget(m_canvas, 1);
     for (int k = 0; k < 3; ++k)
         m_requests[k].kind = ChartKind(k);
@@ -163,37 +164,38 @@ ChartPanel::ChartPanel(const QString& section, DataGrid* grid)
 
 QWidget* ChartPanel::buildControls() {
     auto* bar = new QWidget;
-    bar->setObjectName(QStringLiteral("ChartControls"));
+    bar->setObjectName(QLatin1String(ChartControls::bar));
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    m_kindBox = addBox(row, "ChartKindBox", 120);
+    m_kindBox = addBox(row, ChartControls::kind, 120);
     m_kindBox->addItems(
         {QStringLiteral("Scatter"), QStringLiteral("Optimization map"), QStringLiteral("Histogram")});
-    addLabel(row, "ChartXLabel", QStringLiteral("X:"));
-    m_xBox = addBox(row, "ChartXBox", 110);
-    m_yLabel = addLabel(row, "ChartYLabel", QStringLiteral("Y:"));
-    m_yBox = addBox(row, "ChartYBox", 110);
-    m_valueLabel = addLabel(row, "ChartValueLabel", QStringLiteral("Colour:"));
-    m_valueBox = addBox(row, "ChartValueBox", 110);
-    m_aggregateLabel = addLabel(row, "ChartAggregateLabel", QStringLiteral("Cell:"));
-    m_aggregateBox = addBox(row, "ChartAggregateBox", 70);
+    addLabel(row, ChartControls::xLabel, QStringLiteral("X:"));
+    m_xBox = addBox(row, ChartControls::x, 110);
+    m_yLabel = addLabel(row, ChartControls::yLabel, QStringLiteral("Y:"));
+    m_yBox = addBox(row, ChartControls::y, 110);
+    m_valueLabel = addLabel(row, ChartControls::valueLabel, QStringLiteral("Colour:"));
+    m_valueBox = addBox(row, ChartControls::value, 110);
+    m_aggregateLabel = addLabel(row, ChartControls::aggregateLabel, QStringLiteral("Cell:"));
+    m_aggregateBox = addBox(row, ChartControls::aggregate, 70);
     m_aggregateBox->addItems({QStringLiteral("max"), QStringLiteral("mean"), QStringLiteral("count")});
-    m_binsLabel = addLabel(row, "ChartBinsLabel", QStringLiteral("Bins:"));
+    m_binsLabel = addLabel(row, ChartControls::binsLabel, QStringLiteral("Bins:"));
     m_binsBox = new QSpinBox;
-    m_binsBox->setObjectName(QStringLiteral("ChartBinsBox"));
+    m_binsBox->setObjectName(QLatin1String(ChartControls::bins));
     m_binsBox->setRange(1, kMaxBins);
     m_binsBox->setValue(20);
     row->addWidget(m_binsBox);
     row->addStretch(1);
-    for (const char* name : {"ChartSavePng", "ChartSavePngAs"}) {
-        auto* b = new QPushButton(QLatin1String(name));
+    auto addSaveButton = [row](const char* name) {
+        auto* b = new QPushButton(QLatin1String(name)); // the language gives the caption
         b->setObjectName(QLatin1String(name));
         row->addWidget(b);
-        connect(b, &QPushButton::clicked, this,
-                qstrcmp(name, "ChartSavePng") == 0 ? &ChartPanel::saveRequested
-                                                   : &ChartPanel::saveAsRequested);
-    }
+        return b;
+    };
+    connect(addSaveButton(ChartControls::savePng), &QPushButton::clicked, this, &ChartPanel::saveRequested);
+    connect(addSaveButton(ChartControls::savePngAs), &QPushButton::clicked, this,
+            &ChartPanel::saveAsRequested);
 
     auto changed = [this] {
         if (m_filling) return;

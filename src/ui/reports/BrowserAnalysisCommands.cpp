@@ -40,11 +40,13 @@ QPushButton* addButton(BrowserWindow* window, const char* row, const char* name,
 BrowserAnalysisCommands::BrowserAnalysisCommands(BrowserWindow* window)
     : QObject(window)
     , m_window(window) {
-    if (auto* b = addButton(window, BrowserPanels::screenRow, "ButtonRangesSet", "Save ranges SET"))
+    if (auto* b =
+            addButton(window, BrowserPanels::screenRow, AnalysisControls::saveRanges, "Save ranges SET"))
         connect(b, &QPushButton::clicked, this, [this] { saveRanges(SaveMode::Quick); });
-    if (auto* b = addButton(window, BrowserPanels::screenRow, "ButtonRangesSetAs", "Save ranges SET as..."))
+    if (auto* b = addButton(window, BrowserPanels::screenRow, AnalysisControls::saveRangesAs,
+                            "Save ranges SET as..."))
         connect(b, &QPushButton::clicked, this, [this] { saveRanges(SaveMode::AskName); });
-    if (auto* b = addButton(window, BrowserPanels::topRow, "ButtonStability", "Stability..."))
+    if (auto* b = addButton(window, BrowserPanels::topRow, AnalysisControls::stability, "Stability..."))
         connect(b, &QPushButton::clicked, this, &BrowserAnalysisCommands::stability);
 }
 
@@ -88,7 +90,8 @@ void BrowserAnalysisCommands::stability() {
     const ProjectPaths project = ProjectPaths::current();
     StabilityOptions options = loadStabilityOptions(project);
     QString answer = QStringLiteral("%1 %2 %3").arg(options.column).arg(options.radius).arg(options.k);
-    if (!dialogs().inputText(m_window, text("ButtonStability"), text("StabilityAsk"), answer)) return;
+    if (!dialogs().inputText(m_window, text(AnalysisControls::stability), text("StabilityAsk"), answer))
+        return;
     const QStringList words =
         answer.split(QRegularExpression(QStringLiteral("[\\s,;]+")), Qt::SkipEmptyParts);
     if (!words.isEmpty()) options.column = words[0];

@@ -10,6 +10,13 @@ namespace qvx {
 
 class BrowserWindow;
 
+// The analysis buttons by purpose; their objectNames are language keys of the window's section.
+struct AnalysisControls {
+    static constexpr const char* saveRanges = "ButtonRangesSet";
+    static constexpr const char* saveRangesAs = "ButtonRangesSetAs";
+    static constexpr const char* stability = "ButtonStability";
+};
+
 class BrowserAnalysisCommands : public QObject {
     Q_OBJECT
 public:

@@ -12,6 +12,7 @@
 #include "ui/reports/BrowserPanels.h"
 #include "ui/reports/ChartView.h"
 #include "ui/reports/DroppedPages.h"
+#include "ui/reports/ReportsControls.h"
 #include "ui/reports/ReportsTexts.h"
 #include "ui/reports/TradeDetailsPanel.h"
 
@@ -64,7 +65,7 @@ void ReportsWindow::buildTradeViews() {
     m_tradePanel->hide();
     row->insertWidget(row->indexOf(picture) + 1, m_tradePanel, 7);
     m_detailsView = new QComboBox;
-    m_detailsView->setObjectName(QStringLiteral("DetailsView"));
+    m_detailsView->setObjectName(QLatin1String(ReportsControls::detailsView));
     for (const char* key : kViewKeys)
         m_detailsView->addItem(text(key));
     m_detailsView->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);

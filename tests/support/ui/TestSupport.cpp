@@ -4,8 +4,8 @@
 
 namespace qvx::test {
 
-void click(QWidget* w, const char* button) {
-    child<QPushButton>(w, QLatin1String(button))->click();
+void click(QWidget* w, const QString& button) {
+    child<QPushButton>(w, button)->click();
 }
 
 ScriptedDialogs::ScriptedDialogs() {

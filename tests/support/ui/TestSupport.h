@@ -19,7 +19,7 @@ template <typename T> T* child(QWidget* w, const QString& name) {
     return c;
 }
 // Clicks the push button named `button`.
-void click(QWidget* w, const char* button);
+void click(QWidget* w, const QString& button);
 // Answers dialogs from a script and records what was asked.
 class ScriptedDialogs : public Dialogs {
 public:
