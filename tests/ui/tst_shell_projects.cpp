@@ -13,7 +13,7 @@
 #include "ui/project/ProjectNameEdit.h"
 #include "ui/project/ProjectsControls.h"
 #include "ui/project/ProjectsWindow.h"
-#include "ui/reports/TMDIChildReports.h"
+#include "ui/reports/ReportsWindow.h"
 #include "ui/shell/MainForm.h"
 #include "ui/shell/StartFiles.h"
 
@@ -396,7 +396,7 @@ private slots:
                      (QStringList{QStringLiteral("Start One"), QStringLiteral("Start Two")}));
         const QList<MdiChild*> children = m_form->childWindows();
         QCOMPARE(children.size(), 1);
-        QVERIFY(qobject_cast<TMDIChildReports*>(children.first()));
+        QVERIFY(qobject_cast<ReportsWindow*>(children.first()));
     }
 };
 

@@ -6,7 +6,7 @@
 #include "ui/app/WindowRegistry.h"
 #include "ui/optimization/OptimizationWindow.h"
 #include "ui/project/ProjectsWindow.h"
-#include "ui/reports/TMDIChildReports.h"
+#include "ui/reports/ReportsWindow.h"
 #include "ui/terminal/AddFilesWindow.h"
 #include "ui/terminal/CopyFilesWindow.h"
 #include "ui/tools/SettingsWindow.h"
@@ -21,7 +21,7 @@ void registerBuiltInWindowKinds() {
     r.add(SettingsWindow::windowKind());
     r.add(CopyFilesWindow::windowKind());
     r.add(AddFilesWindow::windowKind());
-    r.add(TMDIChildReports::windowKind());
+    r.add(ReportsWindow::windowKind());
     r.add(OptimizationWindow::windowKind());
     r.add(TablesEditor::windowKind());
 }
