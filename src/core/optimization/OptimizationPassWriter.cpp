@@ -62,21 +62,52 @@ void OptimizationPassWriter::readStoredInputs() {
     const qint64 upTo = last.step() ? last.int64(0) : 0;
     if (upTo <= m_readUpTo) return;
     auto st = m_db.prepare(
-        QStringLiteral("select Settings from dataopt where id > ? and id <= ? and Name=? and Symbol=? "
+        QStringLiteral("select Settings, id from dataopt where id > ? and id <= ? and Name=? and Symbol=? "
                        "and Period=? and DateFrom=? and DateTo=? and Model=? and Deposit=?"));
     st.bindInt64(1, m_readUpTo).bindInt64(2, upTo);
     int i = 2;
     for (const QString& v : m_runValues)
         st.bindText(++i, v);
     while (st.step())
-        m_knownInputs.insert(st.text(0));
+        m_stored.add(StoredInputsIndex::hashOf(st.text(0)), st.int64(1));
     m_readUpTo = upTo;
+}
+
+// A hash hit counts only when the row still holds this run and exactly this text: a row of a lost
+// batch may be gone, or its id taken by another row since.
+bool OptimizationPassWriter::isStored(const QString& inputsText, quint64 hash) {
+    const QList<qint64> ids = m_stored.idsOf(hash);
+    if (ids.isEmpty()) return false;
+    if (!m_confirm)
+        m_confirm.emplace(m_db,
+                          QStringLiteral("select Settings from dataopt where id=? and Name=? and Symbol=? "
+                                         "and Period=? and DateFrom=? and DateTo=? and Model=? and "
+                                         "Deposit=?"));
+    for (qint64 id : ids) {
+        m_confirm->reset();
+        m_confirm->bindInt64(1, id);
+        int i = 1;
+        for (const QString& v : m_runValues)
+            m_confirm->bindText(++i, v);
+        const bool same = m_confirm->step() && m_confirm->text(0) == inputsText;
+        m_confirm->reset();
+        if (same) return true;
+    }
+    return false;
 }
 
 void OptimizationPassWriter::writePass(const OptimizationLine& line) {
     const QString inputsText = inputsTextOf(line);
-    if (m_knownInputs.contains(inputsText) || m_pendingInputs.contains(inputsText)) {
-        ++m_result.duplicates;
+    const quint64 hash = StoredInputsIndex::hashOf(inputsText);
+    try {
+        if (isStored(inputsText, hash)) {
+            ++m_result.duplicates;
+            return;
+        }
+    } catch (const SqlError& e) {
+        // The pass cannot be checked against the stored ones: left out rather than perhaps stored twice.
+        fail(e);
+        m_confirm.reset();
         return;
     }
     try {
@@ -84,7 +115,9 @@ void OptimizationPassWriter::writePass(const OptimizationLine& line) {
         try {
             insertPass(line, inputsText);
             m_db.exec(QStringLiteral("RELEASE pass"));
-            m_pendingInputs.insert(inputsText);
+            m_lastWritten = m_db.lastInsertId();
+            m_stored.add(hash, m_lastWritten);
+            ++m_pending;
         } catch (const SqlError& e) {
             fail(e);
             m_insert.reset();
@@ -156,9 +189,9 @@ void OptimizationPassWriter::commit() {
     if (!m_batch) return;
     try {
         m_batch->commit();
-        for (const QString& inputs : std::as_const(m_pendingInputs))
-            m_knownInputs.insert(inputs);
-        m_result.stored += int(m_pendingInputs.size());
+        m_result.stored += m_pending;
+        // The batch held the write lock from its start: no other row came in below its last one.
+        if (m_pending > 0) m_readUpTo = qMax(m_readUpTo, m_lastWritten);
     } catch (const SqlError& e) {
         fail(e);
     }
@@ -167,7 +200,7 @@ void OptimizationPassWriter::commit() {
 
 void OptimizationPassWriter::dropBatch() {
     m_batch.reset();
-    m_pendingInputs.clear();
+    m_pending = 0;
     m_columns.reload(m_db, kTable);
 }
 

@@ -7,6 +7,7 @@
 #include "core/db/Sqlite.h"
 #include "core/db/TableColumns.h"
 #include "core/optimization/OptimizationImport.h"
+#include "core/optimization/StoredInputsIndex.h"
 
 #include <QElapsedTimer>
 #include <QSet>
@@ -38,6 +39,7 @@ public:
 
 private:
     void readStoredInputs();
+    bool isStored(const QString& inputsText, quint64 hash);
     void insertPass(const OptimizationLine& line, const QString& inputsText);
     // Makes sure the table has `column` for `inputName`, adding it as a double; false when the
     // table is at SQLite's column limit (the input's value then stays in Settings only).
@@ -54,13 +56,15 @@ private:
     const int m_columnLimit;
     QSet<QString> m_withoutColumn; // input keys left without a column at the limit, said once
 
-    // The inputs texts stored for this run, read up to row m_readUpTo.
-    QSet<QString> m_knownInputs;
+    // The inputs stored for this run: every row up to m_readUpTo, and the rows written since.
+    StoredInputsIndex m_stored;
     qint64 m_readUpTo = 0;
+    std::optional<SqliteStatement> m_confirm; // reads a row's inputs text when its hash is hit
 
     std::optional<Transaction> m_batch;
     QElapsedTimer m_batchAge;
-    QSet<QString> m_pendingInputs; // written in the open batch
+    int m_pending = 0;        // passes written in the open batch
+    qint64 m_lastWritten = 0; // the id of the last of them
 
     QString m_insertSql;
     std::optional<SqliteStatement> m_insert; // kept while the column list stays the same
