@@ -120,8 +120,22 @@ class GridAccessibilityTest : public test::MainWindowTest {
     QString modelText(int row, int logical) const {
         return m_view->model()->index(row, logical).data().toString();
     }
-    // The grid's title and the text of a row as the table interface gives them, column by column.
     QString headerName(int column) const { return table()->tableInterface()->columnDescription(column); }
+    // A click on the first record's name, then Down, three pages down and Up: the current cell
+    // ends on the name of a record far below the first screen.
+    void moveWithKeysFromTheFirstName() {
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        const QModelIndex first =
+            m_view->model()->index(0, m_grid->records().columnIndex(QStringLiteral("Name")));
+        m_view->scrollTo(first);
+        QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, m_view->visualRect(first).center());
+        QVERIFY(m_view->hasFocus());
+        QTest::keyClick(m_view, Qt::Key_Down);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(m_view, Qt::Key_PageDown);
+        QTest::keyClick(m_view, Qt::Key_Up);
+    }
 
 private slots:
     void initTestCase() { QAccessible::installUpdateHandler(recordEvent); }
@@ -220,15 +234,12 @@ private slots:
     // Keys move the current cell; what a reader asks next (the focused child, its place among
     // the children, its texts) names the cell the keys reached.
     void theFocusedChildIsTheCellTheKeysReach() {
-        m_view->setFocus();
-        QTest::keyClick(m_view, Qt::Key_Down);
-        QTest::keyClick(m_view, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClick(m_view, Qt::Key_Up);
+        moveWithKeysFromTheFirstName();
         const QModelIndex current = m_view->currentIndex();
-        QCOMPARE(current.row(), kRecords - 2);
+        QVERIFY(current.row() > 2 * m_view->viewport()->height() / m_view->rowHeight(0));
         QAccessibleInterface* focused = table()->focusChild();
-        QVERIFY(focused);
-        QCOMPARE(focused->text(QAccessible::Name), modelText(current.row(), current.column()));
+        QVERIFY(focused && focused->tableCellInterface());
+        QCOMPARE(focused->text(QAccessible::Name), QStringLiteral("R%1").arg(current.row()));
         QCOMPARE(focused->tableCellInterface()->rowIndex(), current.row());
         QCOMPARE(focused->tableCellInterface()->columnIndex(), grid()->tableColumnOf(current.column()));
         QVERIFY(focused->state().focused);
@@ -244,11 +255,9 @@ private slots:
     // test on xcb inside an AT-SPI session; offscreen has none).
     void focusEventsNameTheCellItself() {
         if (!QAccessible::isActive()) QSKIP("no accessibility bridge on this platform");
-        m_view->setFocus();
         g_focus.clear();
-        QTest::keyClick(m_view, Qt::Key_Down);
-        QTest::keyClick(m_view, Qt::Key_End, Qt::ControlModifier);
-        QVERIFY(g_focus.size() >= 2);
+        moveWithKeysFromTheFirstName();
+        QVERIFY(g_focus.size() >= 4);
         const QModelIndex current = m_view->currentIndex();
         const FocusEvent last = g_focus.last();
         QCOMPARE(last.row, current.row());
@@ -264,8 +273,9 @@ private slots:
         QAccessibleTableInterface* t = table()->tableInterface();
         const int profit = m_grid->records().columnIndex(QStringLiteral("TotalProfit"));
         const int column = grid()->tableColumnOf(profit);
-        QCOMPARE(t->cellAt(0, column)->text(QAccessible::Name), modelText(0, profit));
-        QVERIFY(grid()->cachedCellCount() > 0);
+        QAccessibleInterface* before = t->cellAt(0, column);
+        QCOMPARE(before->text(QAccessible::Name), modelText(0, profit));
+        const QAccessible::Id beforeId = QAccessible::uniqueId(before);
         QHeaderView* titles = m_view->horizontalHeader();
         const auto clickTitle = [&] {
             m_view->scrollTo(m_view->model()->index(0, profit));
@@ -275,7 +285,7 @@ private slots:
         clickTitle(); // ascending
         clickTitle(); // descending
         QCOMPARE(m_grid->sortMarker(QStringLiteral("TotalProfit")), 2);
-        QCOMPARE(grid()->cachedCellCount(), 0);
+        QVERIFY(QAccessible::accessibleInterface(beforeId) == nullptr);
         QCOMPARE(t->cellAt(0, column)->text(QAccessible::Name), modelText(0, profit));
         QCOMPARE(modelText(0, m_grid->records().columnIndex(QStringLiteral("Name"))),
                  QStringLiteral("R%1").arg(kRecords - 1));
