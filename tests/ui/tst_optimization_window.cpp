@@ -18,7 +18,7 @@
 #include "ui/optimization/OptimizationImportControls.h"
 #include "ui/optimization/OptimizationImportPanel.h"
 #include "ui/optimization/OptimizationWindow.h"
-#include "ui/reports/TMDIChildReports.h"
+#include "ui/reports/ReportsWindow.h"
 #include "ui/shell/MainForm.h"
 
 #include <QAction>
@@ -127,9 +127,9 @@ class OptimizationWindowTest : public test::MainWindowTest {
         const auto list = windows<OptimizationWindow>();
         return list.isEmpty() ? nullptr : list.last();
     }
-    TMDIChildReports* openReports() {
+    ReportsWindow* openReports() {
         m_form->findChild<QAction*>(QStringLiteral("ReportsStrategyTester"))->trigger();
-        const auto list = windows<TMDIChildReports>();
+        const auto list = windows<ReportsWindow>();
         return list.isEmpty() ? nullptr : list.last();
     }
     void closeWindow(QWidget* w) {
@@ -568,15 +568,15 @@ private slots:
         addReport("C", 0.1, 25);
         addPasses({pass(1, "5", {"Lots=0.1", "Step=25"}), pass(2, "6", {"Lots=0.2", "Step=25"})});
         // The reports window's filter state stored last: what its Ungroup brings back.
-        TMDIChildReports* reports = openReports();
+        ReportsWindow* reports = openReports();
         reports->grid()->setFilterText("Name", "A|B");
         reports->grid()->applyFilter();
         closeWindow(reports);
 
         OptimizationWindow* w = open();
         doubleClickRecord(w->grid(), 1);
-        QCOMPARE(windows<TMDIChildReports>().size(), 1); // none was open: one is opened
-        reports = windows<TMDIChildReports>().first();
+        QCOMPARE(windows<ReportsWindow>().size(), 1); // none was open: one is opened
+        reports = windows<ReportsWindow>().first();
         QVERIFY(reports->isGrouped());
         QCOMPARE(child<QPushButton>(reports, reportsControls.group)->text(), QStringLiteral("Ungroup"));
         QCOMPARE(shownNames(reports->grid()), (QStringList{"A", "C"}));
@@ -588,7 +588,7 @@ private slots:
         click(w, browser.clearFilter); // Clear Filter: every pass again
         QCOMPARE(w->grid()->rowCountInView(), 2);
         doubleClickRecord(w->grid(), 2);
-        QCOMPARE(windows<TMDIChildReports>().size(), 1);
+        QCOMPARE(windows<ReportsWindow>().size(), 1);
         QCOMPARE(shownNames(reports->grid()), QStringList{"B"});
         click(reports, reportsControls.group);
         QCOMPARE(child<QPushButton>(reports, reportsControls.group)->text(), QStringLiteral("Group"));
@@ -601,7 +601,7 @@ private slots:
         addReport("B", 0.2, 30);
         addPasses({pass(1, "5", {"Lots=0.1", "Step=25"}), pass(2, "6", {"Lots=0.2", "Step=30"}),
                    pass(3, "7", {"Lots=0.1", "Step=30"})});
-        TMDIChildReports* reports = openReports();
+        ReportsWindow* reports = openReports();
         doubleClickRecord(reports->grid(), 1);
         QCOMPARE(windows<OptimizationWindow>().size(), 1);
         OptimizationWindow* w = windows<OptimizationWindow>().first();

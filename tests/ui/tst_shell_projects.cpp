@@ -10,8 +10,10 @@
 #include "core/project/ProjectDb.h"
 #include "core/settings/SettingsStore.h"
 #include "ui/app/MdiChild.h"
-#include "ui/project/ChildProjects.h"
-#include "ui/reports/TMDIChildReports.h"
+#include "ui/project/ProjectNameEdit.h"
+#include "ui/project/ProjectsControls.h"
+#include "ui/project/ProjectsWindow.h"
+#include "ui/reports/ReportsWindow.h"
 #include "ui/shell/MainForm.h"
 #include "ui/shell/StartFiles.h"
 
@@ -76,16 +78,18 @@ class TestShellProjects : public QObject {
     std::unique_ptr<test::ScriptedDialogs> m_dialogs;
     std::unique_ptr<MainForm> m_form;
 
-    TMDIChildProjects* openProjects() {
+    ProjectsWindow* openProjects() {
         m_form->findChild<QAction*>(QStringLiteral("ControlProjects"))->trigger();
-        auto* w = qobject_cast<TMDIChildProjects*>(m_form->childWindows().last());
+        auto* w = qobject_cast<ProjectsWindow*>(m_form->childWindows().last());
         if (!w) qFatal("no projects window");
         return w;
     }
     static QListWidget* list(QWidget* w) {
-        return w->findChild<QListWidget*>(QStringLiteral("CheckListBox1"));
+        return w->findChild<QListWidget*>(QLatin1String(ProjectsControls::projects));
     }
-    static QLineEdit* edit(QWidget* w) { return w->findChild<QLineEdit*>(QStringLiteral("Edit1")); }
+    static QLineEdit* edit(QWidget* w) {
+        return w->findChild<QLineEdit*>(QLatin1String(ProjectsControls::newName));
+    }
     static QPushButton* button(QWidget* w, const char* name) {
         return w->findChild<QPushButton*>(QLatin1String(name));
     }
@@ -112,9 +116,9 @@ private slots:
         app().setProject(QStringLiteral("b"), b);
         m_form = std::make_unique<MainForm>();
         m_form->show();
-        TMDIChildProjects* w = openProjects();
+        ProjectsWindow* w = openProjects();
         QCOMPARE(w->windowTitle(), QStringLiteral("Projects (Select or create project)"));
-        QCOMPARE(button(w, "Button1")->text(), QStringLiteral("Select"));
+        QCOMPARE(button(w, ProjectsControls::select)->text(), QStringLiteral("Select"));
         QCOMPARE(edit(w)->text(), QStringLiteral("Enter new project name"));
         QCOMPARE(lines(list(w)), (QStringList{a, b}));
         QCOMPARE(checkedLine(list(w)), 1);
@@ -137,7 +141,7 @@ private slots:
         makeProjects({QStringLiteral("a"), QStringLiteral("b")});
         m_form = std::make_unique<MainForm>();
         m_form->show();
-        TMDIChildProjects* w = openProjects();
+        ProjectsWindow* w = openProjects();
         QCOMPARE(checkedLine(list(w)), 0);
         QCOMPARE(app().Project, QStringLiteral("a"));
         QCOMPARE(setting("Project"), QStringLiteral("a"));
@@ -146,12 +150,12 @@ private slots:
     void noProjects() {
         m_form = std::make_unique<MainForm>();
         m_form->show();
-        TMDIChildProjects* w = openProjects();
+        ProjectsWindow* w = openProjects();
         const QString line = QStringLiteral("For user ") + app().CurrentUser +
                              QStringLiteral(" there are no available projects");
         QCOMPARE(lines(list(w)), QStringList{line});
         QVERIFY(!list(w)->isEnabled());
-        button(w, "Button1")->click();
+        button(w, ProjectsControls::select)->click();
         QCOMPARE(m_dialogs->count(QStringLiteral("message")), 1);
         QCOMPARE(m_dialogs->calls[0].text, line);
         QVERIFY(app().Project.isEmpty());
@@ -176,7 +180,7 @@ private slots:
         m_form->show();
         m_form->updateCaption();
         const QString stored = setting("Project");
-        TMDIChildProjects* w = openProjects();
+        ProjectsWindow* w = openProjects();
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
         edit(w)->setFocus();
@@ -199,9 +203,9 @@ private slots:
         m_form = std::make_unique<MainForm>();
         m_form->show();
         m_form->openWindow(QStringLiteral("TMDILanguage"));
-        TMDIChildProjects* w = openProjects();
+        ProjectsWindow* w = openProjects();
         list(w)->item(1)->setCheckState(Qt::Checked);
-        button(w, "Button1")->click();
+        button(w, ProjectsControls::select)->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(app().Project, QStringLiteral("b"));
         QCOMPARE(app().ProjectFile, app().projectFileFor(QStringLiteral("b")));
@@ -213,18 +217,18 @@ private slots:
     void createMakesAndOpensAProject() {
         m_form = std::make_unique<MainForm>();
         m_form->show();
-        TMDIChildProjects* w = openProjects();
+        ProjectsWindow* w = openProjects();
         // The prompt and an empty box ask for a name and put the prompt back.
-        button(w, "Button2")->click();
+        button(w, ProjectsControls::create)->click();
         edit(w)->clear();
-        button(w, "Button2")->click();
+        button(w, ProjectsControls::create)->click();
         QCOMPARE(m_dialogs->count(QStringLiteral("message")), 2);
         QCOMPARE(m_dialogs->calls[1].text, QStringLiteral("Please enter project name"));
         QCOMPARE(edit(w)->text(), QStringLiteral("Enter new project name"));
 
         edit(w)->selectAll();
         QTest::keyClicks(edit(w), QStringLiteral("gamma"));
-        button(w, "Button2")->click();
+        button(w, ProjectsControls::create)->click();
         QCOMPARE(app().Project, QStringLiteral("gamma"));
         QVERIFY(QFileInfo(app().projectFileFor(QStringLiteral("gamma"))).isFile());
         QVERIFY(QFileInfo(app().projectFolder() + QStringLiteral("/Reports")).isDir());
@@ -236,7 +240,7 @@ private slots:
                        QStringLiteral("kept"));
         w = openProjects();
         edit(w)->setText(QStringLiteral("../../elsewhere/gamma.prj"));
-        button(w, "Button2")->click();
+        button(w, ProjectsControls::create)->click();
         QCOMPARE(app().ProjectFile, app().projectFileFor(QStringLiteral("gamma")));
         QCOMPARE(ReadIniString(app().ProjectFile, QStringLiteral("Main"), QStringLiteral("Marker")),
                  QStringLiteral("kept"));
@@ -392,7 +396,7 @@ private slots:
                      (QStringList{QStringLiteral("Start One"), QStringLiteral("Start Two")}));
         const QList<MdiChild*> children = m_form->childWindows();
         QCOMPARE(children.size(), 1);
-        QVERIFY(qobject_cast<TMDIChildReports*>(children.first()));
+        QVERIFY(qobject_cast<ReportsWindow*>(children.first()));
     }
 };
 

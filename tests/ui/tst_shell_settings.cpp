@@ -6,6 +6,7 @@
 #include "core/settings/SettingsStore.h"
 #include "ui/app/MdiChild.h"
 #include "ui/shell/MainForm.h"
+#include "ui/tools/SettingsWindowControls.h"
 
 #include <QListWidget>
 #include <QtTest>
@@ -15,7 +16,7 @@ using namespace qvx;
 namespace {
 
 QListWidget* list(QWidget* w) {
-    return w->findChild<QListWidget*>(QStringLiteral("CheckListBox1"));
+    return w->findChild<QListWidget*>(QLatin1String(SettingsWindowControls::options));
 }
 
 QString checks(QListWidget* l) {

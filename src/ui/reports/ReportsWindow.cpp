@@ -1,4 +1,4 @@
-#include "ui/reports/TMDIChildReports.h"
+#include "ui/reports/ReportsWindow.h"
 
 #include "core/base/AppState.h"
 #include "core/i18n/MainTexts.h"
@@ -9,8 +9,10 @@
 #include "ui/app/BusyCursor.h"
 #include "ui/app/Dialogs.h"
 #include "ui/grid/DataGrid.h"
+#include "ui/reports/BrowserPanels.h"
 #include "ui/reports/ChartView.h"
 #include "ui/reports/DroppedPages.h"
+#include "ui/reports/ReportsControls.h"
 #include "ui/reports/ReportsTexts.h"
 #include "ui/reports/TradeDetailsPanel.h"
 
@@ -46,16 +48,16 @@ constexpr int kCachedLists = 40;
 
 } // namespace
 
-TMDIChildReports::TMDIChildReports(QWidget* parent)
+ReportsWindow::ReportsWindow(QWidget* parent)
     : BrowserWindow(BrowserKind::reports(), parent) {
     setAcceptDrops(true);
     buildTradeViews();
 }
 
-void TMDIChildReports::buildTradeViews() {
+void ReportsWindow::buildTradeViews() {
     // The views sit beside the chart picture; the choice joins the screen window's buttons.
     auto* picture = findChild<ChartView*>(kind().controls.picture);
-    auto* buttons = findChild<QWidget*>(QStringLiteral("ScreenButtonsPanel"));
+    auto* buttons = findChild<QWidget*>(QLatin1String(BrowserPanels::screenRow));
     QBoxLayout* row = picture ? layoutHolding(picture->parentWidget()->layout(), picture) : nullptr;
     auto* buttonRow = buttons ? qobject_cast<QBoxLayout*>(buttons->layout()) : nullptr;
     if (!row || !buttonRow) return;
@@ -63,22 +65,22 @@ void TMDIChildReports::buildTradeViews() {
     m_tradePanel->hide();
     row->insertWidget(row->indexOf(picture) + 1, m_tradePanel, 7);
     m_detailsView = new QComboBox;
-    m_detailsView->setObjectName(QStringLiteral("DetailsView"));
+    m_detailsView->setObjectName(QLatin1String(ReportsControls::detailsView));
     for (const char* key : kViewKeys)
         m_detailsView->addItem(text(key));
     m_detailsView->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     buttonRow->insertWidget(buttonRow->count() - 1, m_detailsView); // before the stretch
-    connect(m_detailsView, &QComboBox::activated, this, &TMDIChildReports::onDetailsViewChosen);
+    connect(m_detailsView, &QComboBox::activated, this, &ReportsWindow::onDetailsViewChosen);
 }
 
-void TMDIChildReports::FormChangeLanguage() {
+void ReportsWindow::FormChangeLanguage() {
     BrowserWindow::FormChangeLanguage();
     if (!m_detailsView) return;
     for (int i = 0; i < kDetailsViewCount; ++i)
         m_detailsView->setItemText(i, text(kViewKeys[i]));
 }
 
-void TMDIChildReports::FormOpen() {
+void ReportsWindow::FormOpen() {
     m_view = qBound(0, ReadIniInteger(app().ProjectFile, kind().section, QStringLiteral("DetailsView"), 0),
                     kDetailsViewCount - 1);
     if (m_detailsView) m_detailsView->setCurrentIndex(m_view);
@@ -86,13 +88,13 @@ void TMDIChildReports::FormOpen() {
     BrowserWindow::FormOpen();
 }
 
-void TMDIChildReports::onDetailsViewChosen(int index) {
+void ReportsWindow::onDetailsViewChosen(int index) {
     m_view = qBound(0, index, kDetailsViewCount - 1);
     WriteIniInteger(app().ProjectFile, kind().section, QStringLiteral("DetailsView"), m_view);
     ShowDetails();
 }
 
-const std::vector<TradeRow>& TMDIChildReports::tradesOf(qint64 recordId) {
+const std::vector<TradeRow>& ReportsWindow::tradesOf(qint64 recordId) {
     auto it = m_trades.find(recordId);
     if (it == m_trades.end()) {
         if (m_trades.size() >= kCachedLists) m_trades.clear();
@@ -101,7 +103,7 @@ const std::vector<TradeRow>& TMDIChildReports::tradesOf(qint64 recordId) {
     return *it;
 }
 
-void TMDIChildReports::detailsShown() {
+void ReportsWindow::detailsShown() {
     if (!m_tradePanel) return;
     auto* picture = findChild<ChartView*>(kind().controls.picture);
     const DetailsView view = DetailsView(m_view);
@@ -141,7 +143,7 @@ void TMDIChildReports::detailsShown() {
     if (picture) picture->setVisible(gif);
 }
 
-void TMDIChildReports::showMarkedCurves() {
+void ReportsWindow::showMarkedCurves() {
     // The marked records in view, else the rows chosen in the grid (those Compare compares).
     const RecordSet& set = grid()->records();
     const int selected = set.columnIndex(QStringLiteral("Selected"));
@@ -172,7 +174,7 @@ void TMDIChildReports::showMarkedCurves() {
     m_tradePanel->showCompare(std::move(plot));
 }
 
-void TMDIChildReports::fillTradesOnce() {
+void ReportsWindow::fillTradesOnce() {
     const ProjectPaths project = ProjectPaths::current();
     if (!project.isSet() || !QFileInfo(project.file).isFile() || tradesFilled(project.file)) return;
     BusyCursorOn();
@@ -201,21 +203,21 @@ void TMDIChildReports::fillTradesOnce() {
         dialogs().message(this, MessageText("headerapp"), result.summary(), Dialogs::Icon::Warning);
 }
 
-WindowKind TMDIChildReports::windowKind() {
-    return {QStringLiteral("TMDIChildReports"), true, false, [] { return new TMDIChildReports; }};
+WindowKind ReportsWindow::windowKind() {
+    return {QStringLiteral("TMDIChildReports"), true, false, [] { return new ReportsWindow; }};
 }
 
-LangTable TMDIChildReports::langTable() const {
+LangTable ReportsWindow::langTable() const {
     return reportsTexts();
 }
 
-void TMDIChildReports::beginImport() {
+void ReportsWindow::beginImport() {
     clearCancel();
     if (saveFilterBeforeExit()) SaveFilter();
     storeLayout();
 }
 
-void TMDIChildReports::Button7Click() {
+void ReportsWindow::addReports() {
     if (isImporting()) return;
     BusyCursorOn();
     beginImport();
@@ -256,7 +258,7 @@ void TMDIChildReports::Button7Click() {
     endImport();
 }
 
-void TMDIChildReports::importPaths(const QStringList& paths) {
+void ReportsWindow::importPaths(const QStringList& paths) {
     if (isImporting() || paths.isEmpty()) return;
     BusyCursorOn();
     beginImport();
@@ -275,7 +277,7 @@ void TMDIChildReports::importPaths(const QStringList& paths) {
     endImport();
 }
 
-void TMDIChildReports::importFiles(const QStringList& files, bool showProgress) {
+void ReportsWindow::importFiles(const QStringList& files, bool showProgress) {
     if (files.isEmpty()) return;
     if (showProgress) {
         setProgressText(QStringLiteral("0 %"));
@@ -300,7 +302,7 @@ void TMDIChildReports::importFiles(const QStringList& files, bool showProgress) 
     }
 }
 
-void TMDIChildReports::endImport() {
+void ReportsWindow::endImport() {
     m_trades.clear();
     readViewFlags();
     SelectData();
@@ -310,14 +312,14 @@ void TMDIChildReports::endImport() {
     BusyCursorOff();
 }
 
-void TMDIChildReports::dragEnterEvent(QDragEnterEvent* event) {
+void ReportsWindow::dragEnterEvent(QDragEnterEvent* event) {
     if (!isImporting() && !droppedPagePaths(event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
 }
 
-void TMDIChildReports::dropEvent(QDropEvent* event) {
+void ReportsWindow::dropEvent(QDropEvent* event) {
     const QStringList paths = droppedPagePaths(event->mimeData());
     if (paths.isEmpty() || isImporting()) {
         event->ignore();

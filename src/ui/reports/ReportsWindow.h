@@ -14,10 +14,10 @@ namespace qvx {
 
 class TradeDetailsPanel;
 
-class TMDIChildReports : public BrowserWindow {
+class ReportsWindow : public BrowserWindow {
     Q_OBJECT
 public:
-    explicit TMDIChildReports(QWidget* parent = nullptr);
+    explicit ReportsWindow(QWidget* parent = nullptr);
     static WindowKind windowKind();
 
     LangTable langTable() const override;
@@ -29,13 +29,14 @@ public:
     void importPaths(const QStringList& paths);
 
 protected:
-    void addCommand() override { Button7Click(); }
+    void addCommand() override { addReports(); }
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void detailsShown() override;
 
 private:
-    void Button7Click();
+    // Asks for a page, then imports it alone or every page of its folder (Main/SaveAllReports).
+    void addReports();
     void beginImport();
     void importFiles(const QStringList& files, bool showProgress);
     void endImport();
