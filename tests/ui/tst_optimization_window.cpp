@@ -18,6 +18,7 @@
 #include "ui/optimization/OptimizationImportControls.h"
 #include "ui/optimization/OptimizationImportPanel.h"
 #include "ui/optimization/OptimizationWindow.h"
+#include "ui/reports/BrowserPanels.h"
 #include "ui/reports/ReportsWindow.h"
 #include "ui/shell/MainForm.h"
 
@@ -165,12 +166,12 @@ private slots:
         QCOMPARE(iniValue("Optimization", "DataWindow"), QStringLiteral("1"));
         QCOMPARE(iniValue("Optimization", "ScreenWindow"), QStringLiteral("0"));
         QCOMPARE(iniValue("Reports", "DataWindow"), QStringLiteral("<none>"));
-        QVERIFY(child<QWidget>(w, "DBGridEh1")->isVisible());
-        QVERIFY(!child<QWidget>(w, "ScreenPanel")->isVisible());
+        QVERIFY(child<QWidget>(w, BrowserPanels::grid)->isVisible());
+        QVERIFY(!child<QWidget>(w, BrowserPanels::screen)->isVisible());
 
         // No pictures, GIF commands or Group button; the kind's own mapping of Align and Save All SET.
         for (const QString& absent : {reportsControls.picture, reportsControls.importCancel,
-                                      reportsControls.note, QStringLiteral("GridPanel11")})
+                                      reportsControls.note, QString::fromLatin1(BrowserPanels::progress)})
             QVERIFY2(!w->findChild<QWidget*>(absent), qPrintable(absent));
         QCOMPARE(child<QPushButton>(w, browser.align)->text(), QStringLiteral("Align"));
         QCOMPARE(child<QPushButton>(w, browser.saveAllSets)->text(), QStringLiteral("Save All SET"));
@@ -221,10 +222,10 @@ private slots:
         // Both flags off: only the data window comes back (the reports window would show both).
         QCOMPARE(iniValue("Optimization", "DataWindow"), QStringLiteral("1"));
         QCOMPARE(iniValue("Optimization", "ScreenWindow"), QStringLiteral("0"));
-        QVERIFY(child<QWidget>(w, "DBGridEh1")->isVisible());
-        QVERIFY(!child<QWidget>(w, "ScreenPanel")->isVisible());
+        QVERIFY(child<QWidget>(w, BrowserPanels::grid)->isVisible());
+        QVERIFY(!child<QWidget>(w, BrowserPanels::screen)->isVisible());
         click(w, browser.showScreen);
-        QVERIFY(child<QWidget>(w, "ScreenPanel")->isVisible());
+        QVERIFY(child<QWidget>(w, BrowserPanels::screen)->isVisible());
         QVERIFY(
             child<QPlainTextEdit>(w, browser.settingsBox)->toPlainText().startsWith(QStringLiteral("a=1")));
 
@@ -233,7 +234,7 @@ private slots:
         QCOMPARE(m_dialogs->calls.last().caption, QStringLiteral("DataBase"));
         QCOMPARE(iniValue("Optimization", "DataWindow"), QStringLiteral("1"));
         QCOMPARE(iniValue("Optimization", "ScreenWindow"), QStringLiteral("0"));
-        QVERIFY(!child<QWidget>(w, "ScreenPanel")->isVisible());
+        QVERIFY(!child<QWidget>(w, BrowserPanels::screen)->isVisible());
     }
 
     // Values stored in the settings that no field can hold are not shown and not imported: the
@@ -293,8 +294,9 @@ private slots:
         auto* panel = child<QWidget>(w, Import::panel);
         click(w, browser.add);
         QVERIFY(panel->isVisible());
-        for (const QString& locked : {browser.deleteRows, browser.reload, browser.align, browser.saveAllSets,
-                                      QStringLiteral("DBGridEh1"), browser.formats, browser.compareBox})
+        for (const QString& locked :
+             {browser.deleteRows, browser.reload, browser.align, browser.saveAllSets,
+              QString::fromLatin1(BrowserPanels::grid), browser.formats, browser.compareBox})
             QVERIFY2(!child<QWidget>(w, locked)->isEnabled(), qPrintable(locked));
         // The defaults of a project that never imported.
         QCOMPARE(child<QComboBox>(w, Import::symbol)->currentText(), QStringLiteral("EURUSD"));
@@ -326,8 +328,8 @@ private slots:
         QVERIFY(!panel->isVisible());
         QVERIFY(!child<QWidget>(w, Import::progressPanel)->isVisible());
         QVERIFY(child<QPlainTextEdit>(w, Import::pastedText)->toPlainText().isEmpty());
-        for (const QString& enabled :
-             {browser.deleteRows, browser.reload, browser.saveAllSets, QStringLiteral("DBGridEh1")})
+        for (const QString& enabled : {browser.deleteRows, browser.reload, browser.saveAllSets,
+                                       QString::fromLatin1(BrowserPanels::grid)})
             QVERIFY2(child<QWidget>(w, enabled)->isEnabled(), qPrintable(enabled));
         QCOMPARE(w->grid()->rowCountInView(), 10);
         QCOMPARE(w->grid()->currentText("id"), QStringLiteral("10"));
@@ -581,8 +583,8 @@ private slots:
         QCOMPARE(child<QPushButton>(reports, reportsControls.group)->text(), QStringLiteral("Ungroup"));
         QCOMPARE(shownNames(reports->grid()), (QStringList{"A", "C"}));
         QCOMPARE(shownValues(w->grid(), "Iteration"), QStringList{"1"});
-        QVERIFY(child<QWidget>(reports, "MainPanel")->isVisible());
-        QVERIFY(child<QWidget>(w, "MainPanel")->isVisible());
+        QVERIFY(child<QWidget>(reports, BrowserPanels::main)->isVisible());
+        QVERIFY(child<QWidget>(w, BrowserPanels::main)->isVisible());
 
         // With the window open it is grouped again, not opened twice.
         click(w, browser.clearFilter); // Clear Filter: every pass again
@@ -609,7 +611,7 @@ private slots:
         QVERIFY(reports->isGrouped());
         QCOMPARE(child<QPushButton>(reports, reportsControls.group)->text(), QStringLiteral("Ungroup"));
         QCOMPARE(shownNames(reports->grid()), QStringList{"A"});
-        QVERIFY(child<QWidget>(w, "MainPanel")->isVisible());
+        QVERIFY(child<QWidget>(w, BrowserPanels::main)->isVisible());
 
         click(reports, reportsControls.group); // Ungroup: every report again
         QCOMPARE(shownNames(reports->grid()), (QStringList{"A", "B"}));

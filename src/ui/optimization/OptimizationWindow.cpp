@@ -12,6 +12,7 @@
 #include "ui/optimization/OptimizationImportPanel.h"
 #include "ui/optimization/OptimizationTexts.h"
 #include "ui/optimization/OptimizationWindowSettings.h"
+#include "ui/reports/BrowserPanels.h"
 #include "ui/reports/DroppedPages.h"
 
 #include <QCoreApplication>
@@ -27,34 +28,14 @@ namespace {
 // import's Cancel.
 QStringList lockedCommands() {
     const BrowserControls& c = BrowserKind::optimization().controls;
-    return {QStringLiteral("GridPanel1"),
-            QStringLiteral("DBGridEh1"),
-            c.settingsBox,
-            c.compareBox,
-            c.formats,
-            c.hideData,
-            c.showData,
-            c.hideScreen,
-            c.showScreen,
-            c.saveTable,
-            c.add,
-            c.deleteRows,
-            c.compare,
-            c.markAll,
-            c.unmarkAll,
-            c.saveSet,
-            c.saveSetAs,
-            c.saveTableAs,
-            c.compareSave,
-            c.compareSaveAs,
-            c.compareClose,
-            c.saveFilter,
-            c.saveFilterAs,
-            c.loadFilter,
-            c.clearFilter,
-            c.reload,
-            c.align,
-            c.saveAllSets};
+    QStringList names = {c.settingsBox,  c.compareBox,  c.formats,       c.hideData,     c.showData,
+                         c.hideScreen,   c.showScreen,  c.saveTable,     c.add,          c.deleteRows,
+                         c.compare,      c.markAll,     c.unmarkAll,     c.saveSet,      c.saveSetAs,
+                         c.saveTableAs,  c.compareSave, c.compareSaveAs, c.compareClose, c.saveFilter,
+                         c.saveFilterAs, c.loadFilter,  c.clearFilter,   c.reload,       c.align,
+                         c.saveAllSets};
+    names << QLatin1String(BrowserPanels::bottomRow) << QLatin1String(BrowserPanels::grid);
+    return names;
 }
 
 } // namespace
