@@ -3,6 +3,7 @@
 #include "core/base/AppState.h"
 #include "core/db/Sqlite.h"
 #include "core/optimization/OptimizationImport.h"
+#include "core/optimization/StoredInputsIndex.h"
 
 #include <QDir>
 #include <QFile>
@@ -172,6 +173,21 @@ private slots:
         QCOMPARE(GetData(p, gbpusd, paste, 2).duplicates, 2);
         QCOMPARE(query(p.file, QStringLiteral("select count(*) from dataopt")).first().first(),
                  QStringLiteral("2"));
+    }
+
+    // What the duplicate rule looks hashes up in: every row of a hash is found once, lowest id first,
+    // whatever order the rows came in and however many merges of recent entries they crossed.
+    void storedInputsIndexFindsEveryRowOfAHash() {
+        StoredInputsIndex index;
+        for (qint64 id = 1000; id >= 1; --id)
+            index.add(quint64(id % 7), id);
+        for (qint64 id = 1; id <= 300; ++id) // read again: still one entry per row
+            index.add(quint64(id % 7), id);
+        QList<qint64> expected;
+        for (qint64 id = 3; id <= 1000; id += 7)
+            expected.append(id);
+        QCOMPARE(index.idsOf(3), expected);
+        QVERIFY(index.idsOf(7).isEmpty());
     }
 
     // An input spelled in another letter case than its column is that column (SQLite names ignore

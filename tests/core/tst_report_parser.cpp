@@ -12,6 +12,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdio>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace qvx;
 
 namespace {
@@ -782,6 +788,47 @@ private slots:
         QCOMPARE(valueOf(cut, "Symbol"), QStringLiteral("GBPUSD"));
         QCOMPARE(valueOf(cut, "TotalProfit"), QStringLiteral("0"));
         QVERIFY(cut.mostLabelsMissing());
+    }
+
+    // A page whose inputs cell is most of it (one input of 16 MB): the parse holds the page's text
+    // and the value in the record, not copy upon copy of it. Measured as the rise of the peak
+    // resident memory of a child process; the bound is generous (the parse needs about 4 times the
+    // page: its text in UTF-16, then the input and its field), copies would pass 10 times.
+    void hugeInputValueStaysWithinAFewTimesThePage() {
+        QTemporaryDir dir;
+        QFile src(test::localFixture("reports/en_super_model.htm"));
+        QVERIFY(src.open(QIODevice::ReadOnly));
+        const QByteArray page = src.readAll();
+        const qsizetype cell = page.indexOf("Comment=");
+        QVERIFY(cell > 0);
+        const qsizetype valueSize = 16 * 1024 * 1024;
+        QFile big(dir.filePath("huge_input.htm"));
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        big.write(page.left(cell) + "Big=\"" + QByteArray(valueSize, 'x') + "\"; " + page.mid(cell));
+        big.close();
+        const double pageKiB = double(big.size()) / 1024.0;
+
+        std::fflush(stdout);
+        const pid_t child = fork();
+        if (child == 0) {
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            const long before = usage.ru_maxrss;
+            const ParsedReport parsed = seededParser().parseFile(big.fileName());
+            getrusage(RUSAGE_SELF, &usage);
+            const bool read = parsed.found() && valueOf(parsed, "Var_Big").size() == valueSize &&
+                              parsed.inputs.value(0).size() == valueSize + 4;
+            const double rise = double(usage.ru_maxrss - before) / pageKiB;
+            std::printf("peak memory rose by %.1f times the page\n", rise);
+            std::fflush(stdout);
+            _exit(!read ? 2 : rise > 7.0 ? 3 : 0);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QVERIFY2(WEXITSTATUS(status) != 2, "the huge input was not read whole");
+        QVERIFY2(WEXITSTATUS(status) != 3, "the parse took more than 7 times the page's size");
+        QCOMPARE(WEXITSTATUS(status), 0);
     }
 
     // However large the page, only its part up to the chart line is read.

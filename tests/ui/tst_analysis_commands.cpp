@@ -14,7 +14,7 @@
 #include "core/settings/SettingsStore.h"
 #include "core/table/ExportNames.h"
 #include "ui/grid/DataGrid.h"
-#include "ui/optimization/TMDIChildOptimization.h"
+#include "ui/optimization/OptimizationWindow.h"
 #include "ui/reports/BrowserAnalysisCommands.h"
 #include "ui/reports/ReportsWindow.h"
 #include "ui/shell/MainForm.h"
@@ -79,7 +79,7 @@ private slots:
     void rangesOfMarkedPasses() {
         QVX_REQUIRE_SHARED_FIXTURES();
         addPasses(test::realOptimizationLines());
-        auto* w = open<TMDIChildOptimization>("ReportsOptimization");
+        auto* w = open<OptimizationWindow>("ReportsOptimization");
         QVERIFY(w);
         DataGrid* grid = w->grid();
         QCOMPARE(grid->view().count(), 92);
@@ -185,7 +185,7 @@ private slots:
     void manyPassesAskFirst() {
         addPasses(
             {pass(1, 1, "a=0\tb=0\tc=0"), pass(2, 2, "a=1\tb=1\tc=1"), pass(3, 3, "a=1000\tb=1000\tc=1000")});
-        auto* w = open<TMDIChildOptimization>("ReportsOptimization");
+        auto* w = open<OptimizationWindow>("ReportsOptimization");
         QVERIFY(w);
         m_dialogs->answers.push_back(test::ScriptedDialogs::Answer::No);
         click(w, AnalysisControls::saveRanges);
@@ -243,7 +243,7 @@ private slots:
                 lines.append(pass(++n, v, QStringLiteral("a=%1\tb=%2").arg(a).arg(b)));
             }
         addPasses(lines);
-        auto* w = open<TMDIChildOptimization>("ReportsOptimization");
+        auto* w = open<OptimizationWindow>("ReportsOptimization");
         QVERIFY(w);
         QCOMPARE(w->findChild<QPushButton*>(AnalysisControls::stability)->text(),
                  QStringLiteral("Stability..."));

@@ -14,7 +14,7 @@
 #include "ui/chart/ChartPanel.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/GridHeader.h"
-#include "ui/optimization/TMDIChildOptimization.h"
+#include "ui/optimization/OptimizationWindow.h"
 #include "ui/reports/ReportsWindow.h"
 #include "ui/shell/MainForm.h"
 
@@ -86,8 +86,8 @@ class ChartPanelTest : public test::MainWindowTest {
             if (auto* w = qobject_cast<W*>(c)) found = w;
         return found;
     }
-    TMDIChildOptimization* openOptimization() {
-        auto* w = open<TMDIChildOptimization>("ReportsOptimization");
+    OptimizationWindow* openOptimization() {
+        auto* w = open<OptimizationWindow>("ReportsOptimization");
         if (QWidget* frame = w->parentWidget()) frame->showMaximized();
         return w;
     }
@@ -143,7 +143,7 @@ private slots:
     // The button shows and hides the panel; visibility and choices are stored in the project
     // and come back with the next window.
     void shownAndStored() {
-        TMDIChildOptimization* w = openOptimization();
+        OptimizationWindow* w = openOptimization();
         QVERIFY(w);
         auto* toggle = child<QPushButton>(w, ChartControls::toggle);
         QCOMPARE(toggle->text(), QStringLiteral("Chart"));
@@ -170,7 +170,7 @@ private slots:
 
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        TMDIChildOptimization* again = openOptimization();
+        OptimizationWindow* again = openOptimization();
         QVERIFY(again->chartPanel()->isVisible());
         again->chartPanel()->rebuildNow();
         const ChartRequest& r = again->chartPanel()->chart().request;
@@ -186,7 +186,7 @@ private slots:
     // A click on a point makes its record current (the details follow) and rings it; marking
     // redraws the highlights only.
     void scatterClickAndMarks() {
-        TMDIChildOptimization* w = openOptimization();
+        OptimizationWindow* w = openOptimization();
         ChartPanel* panel = showChart(w, 0, "Var_a", "TotalProfit");
         DataGrid* grid = w->grid();
         QCOMPARE(panel->chart().plotted, 24);
@@ -215,7 +215,7 @@ private slots:
     // Typing a filter redraws with the rows left; a filter that leaves none shows the empty state,
     // which cannot be saved.
     void followsFilterAndEmptyState() {
-        TMDIChildOptimization* w = openOptimization();
+        OptimizationWindow* w = openOptimization();
         ChartPanel* panel = showChart(w, 0, "Var_a", "TotalProfit");
         typeFilter(w->grid(), "Var_b", ">=30");
         QTRY_COMPARE(panel->chart().plotted, 12);
@@ -234,7 +234,7 @@ private slots:
     // A click on a map cell filters the grid to it through the filter cells; hovering names the
     // cell's values.
     void mapCellFiltersTheGrid() {
-        TMDIChildOptimization* w = openOptimization();
+        OptimizationWindow* w = openOptimization();
         ChartPanel* panel = showChart(w, 1, "Var_a", "Var_b", "TotalProfit");
         QCOMPARE(panel->chart().map.x.count(), 6);
         QCOMPARE(panel->chart().map.y.count(), 4);
@@ -263,7 +263,7 @@ private slots:
     // The histogram marks the current record's value; Save PNG writes the project's Data folder
     // and records the file; Save PNG as... remembers its folder.
     void histogramAndSaving() {
-        TMDIChildOptimization* w = openOptimization();
+        OptimizationWindow* w = openOptimization();
         ChartPanel* panel = showChart(w, 2, "TotalProfit");
         child<QSpinBox>(w, ChartControls::bins)->setValue(8);
         panel->rebuildNow();

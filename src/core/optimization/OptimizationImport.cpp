@@ -1,29 +1,20 @@
 #include "core/optimization/OptimizationImport.h"
 
 #include "core/base/DbErrors.h"
-#include "core/db/SqlQuote.h"
 #include "core/db/Sqlite.h"
-#include "core/db/TableColumns.h"
+#include "core/optimization/OptimizationPassWriter.h"
 #include "core/optimization/StabilityTable.h"
 #include "core/project/ProjectPaths.h"
 #include "core/settings/SettingsStore.h"
 #include "core/table/SetFiles.h"
 
 #include <QDir>
-#include <QElapsedTimer>
-#include <QHash>
-#include <QSet>
-
-#include <optional>
 
 namespace qvx {
 
 namespace {
 
 const QString kSection = QStringLiteral("Optimization");
-const QString kFieldList =
-    QStringLiteral("Name,Symbol,Period,DateFrom,DateTo,Model,Deposit,Iteration,TotalProfit,Trades,"
-                   "ProfitFactor,ExpectedPayoff,MaxDrawdown,MaxDrawdownPerc,Comment,Settings");
 
 QString isoDate(const QDate& d) {
     return d.toString(QStringLiteral("yyyy-MM-dd"));
@@ -41,6 +32,12 @@ void finishCell(QString& cell, int& count, OptimizationLine& out) {
         out.inputs.append(cell);
     cell.clear();
     ++count;
+}
+
+void failStoring(OptimizationImportResult& result, const ProjectPaths& project, const SqlError& e) {
+    const QString detail = QStringLiteral("%1: %2").arg(project.file, e.message());
+    result.errors.append(detail);
+    reportDbError(detail);
 }
 
 bool writeCopy(const QString& path, const QStringList& lines) {
@@ -133,6 +130,10 @@ QString optimizationCopyName(qint64 nextId, const OptimizationRunInfo& run, cons
                         QLatin1Char('_') + run.comment + QLatin1Char('_') + stamp + QStringLiteral(".txt"));
 }
 
+QStringList OptimizationRunInfo::storedValues() const {
+    return {name, symbol, period(), isoDate(dateFrom), isoDate(dateTo), model(), deposit};
+}
+
 QString OptimizationImportResult::columnNote() const {
     if (withoutColumn.isEmpty()) return QString();
     return QStringLiteral("%1 inputs got no column of their own (the table has reached SQLite's limit of "
@@ -183,12 +184,6 @@ OptimizationImportResult storeOptimizationPasses(const ProjectPaths& project, co
                                                  const OptimizationPassSource& source,
                                                  const OptimizationImportCallbacks& callbacks) {
     OptimizationImportResult result;
-    auto fail = [&](const SqlError& e) {
-        const QString detail = QStringLiteral("%1: %2").arg(project.file, e.message());
-        result.errors.append(detail);
-        reportDbError(detail);
-    };
-
     try {
         SqliteDb db(project.file);
         if (db.isReadOnly()) {
@@ -200,164 +195,37 @@ OptimizationImportResult storeOptimizationPasses(const ProjectPaths& project, co
             result.halted = true;
             return result;
         }
-        const QStringList runValues = {
-            run.name,    run.symbol, run.period(), isoDate(run.dateFrom), isoDate(run.dateTo),
-            run.model(), run.deposit};
-        // The inputs texts stored for this run: a pass is a duplicate only when the same run holds
-        // the same inputs (passes of the same grid on another symbol are new). They are read inside
-        // each batch's write transaction, so a pass another process stored meanwhile is seen before
-        // this one decides to store it; only rows past those already read are read again.
-        QSet<QString> knownInputs;
-        qint64 readUpTo = 0;
-        auto readKnownInputs = [&] {
-            auto last = db.prepare(QStringLiteral("select max(id) from dataopt"));
-            const qint64 upTo = last.step() ? last.int64(0) : 0;
-            if (upTo <= readUpTo) return;
-            auto st = db.prepare(QStringLiteral(
-                "select Settings from dataopt where id > ? and id <= ? and Name=? and Symbol=? "
-                "and Period=? and DateFrom=? and DateTo=? and Model=? and Deposit=?"));
-            st.bindInt64(1, readUpTo).bindInt64(2, upTo);
-            int i = 2;
-            for (const QString& v : runValues)
-                st.bindText(++i, v);
-            while (st.step())
-                knownInputs.insert(st.text(0));
-            readUpTo = upTo;
-        };
-        TableColumns columns(db, QStringLiteral("dataopt"));
-        const int columnLimit = TableColumns::limit(db);
-        QSet<QString> withoutColumn; // inputs left without a column at the limit, said once
-
-        // Passes are written in batches of about a quarter second, each pass inside its own
-        // savepoint: one sync per batch instead of one per pass, and a pass is still stored whole
-        // or not at all.
-        std::optional<Transaction> batch;
-        QElapsedTimer batchAge;
-        QSet<QString> pendingInputs;
-        auto commitBatch = [&] {
-            if (!batch) return;
-            try {
-                batch->commit();
-                for (const QString& inputs : std::as_const(pendingInputs))
-                    knownInputs.insert(inputs);
-                result.stored += int(pendingInputs.size());
-            } catch (const SqlError& e) {
-                fail(e);
-            }
-            batch.reset();
-            pendingInputs.clear();
-            columns.reload(db, QStringLiteral("dataopt"));
-        };
-        QString insertSql;
-        std::optional<SqliteStatement> insert;
-
+        OptimizationPassWriter writer(db, run, result);
         OptimizationLine line;
         while (source.next(line)) {
             ++result.lines;
-            QString inputsText;
-            for (const QString& input : line.inputs)
-                inputsText += input + QStringLiteral("\r\n");
-
-            if (!batch) {
+            if (!writer.inBatch()) {
                 try {
-                    batch.emplace(db);
-                    readKnownInputs();
+                    writer.beginBatch();
                 } catch (const SqlError& e) {
                     // The database cannot be written at all (locked, read-only): stop here
                     // rather than fail every pass in turn; nothing of this pass was written.
-                    fail(e);
+                    failStoring(result, project, e);
                     result.halted = true;
                     return result;
                 }
-                batchAge.start();
             }
-            if (knownInputs.contains(inputsText) || pendingInputs.contains(inputsText)) {
-                ++result.duplicates;
-            } else {
-                try {
-                    db.exec(QStringLiteral("SAVEPOINT pass"));
-                    try {
-                        // One column per input, named as the table spells it (case ignored, as
-                        // SQLite does); a name given twice keeps its last value.
-                        QStringList names;
-                        QHash<QString, QString> valueByKey;
-                        for (const QString& input : line.inputs) {
-                            const int eq = input.indexOf(QLatin1Char('='));
-                            const QString column = SafeFieldName(QStringLiteral("Var_") + input.left(eq));
-                            const QString key = TableColumns::key(column);
-                            if (!columns.contains(column)) {
-                                if (withoutColumn.contains(key)) continue;
-                                if (columns.size() >= columnLimit) {
-                                    withoutColumn.insert(key);
-                                    result.withoutColumn.append(input.left(eq));
-                                    continue;
-                                }
-                                QString error;
-                                if (!columns.ensure(db, column, QStringLiteral("double"), &error))
-                                    throw SqlError(error, 1);
-                            }
-                            if (!valueByKey.contains(key)) names.append(columns.spelling(column));
-                            valueByKey.insert(key, input.mid(eq + 1));
-                        }
-                        QString sql = QStringLiteral("insert into dataopt (") + kFieldList;
-                        for (const QString& name : std::as_const(names))
-                            sql += QLatin1Char(',') + quoteIdent(name);
-                        sql += QStringLiteral(") VALUES (?") +
-                               QStringLiteral(",?").repeated(16 + names.size() - 1) + QLatin1Char(')');
-                        if (!insert || sql != insertSql) {
-                            insert.reset();
-                            insert.emplace(db, sql);
-                            insertSql = sql;
-                        }
-                        insert->reset();
-                        int i = 0;
-                        for (const QString& v : runValues)
-                            insert->bindText(++i, v);
-                        for (const QString& r : line.results)
-                            insert->bindText(++i, r);
-                        insert->bindText(++i, run.comment);
-                        insert->bindText(++i, inputsText);
-                        for (const QString& name : std::as_const(names))
-                            insert->bindText(++i, valueByKey.value(TableColumns::key(name)));
-                        insert->run();
-                        // A trigger may drop the row without an error: then nothing was stored.
-                        if (db.changes() != 1)
-                            throw SqlError(
-                                QStringLiteral("the pass was not stored (the database ignored it)"), 1);
-                        db.exec(QStringLiteral("RELEASE pass"));
-                        pendingInputs.insert(inputsText);
-                    } catch (const SqlError& e) {
-                        fail(e);
-                        insert.reset();
-                        db.exec(QStringLiteral("ROLLBACK TO pass"));
-                        db.exec(QStringLiteral("RELEASE pass"));
-                        columns.reload(db, QStringLiteral("dataopt"));
-                    }
-                } catch (const SqlError& e) {
-                    // The batch itself is gone (SQLite rolled it back, or it could not begin).
-                    fail(e);
-                    batch.reset();
-                    pendingInputs.clear();
-                    columns.reload(db, QStringLiteral("dataopt"));
-                }
-            }
-            if (batch && batchAge.elapsed() > 250) commitBatch();
+            writer.writePass(line);
+            if (writer.batchDue()) writer.commit();
             if (callbacks.cancelled && callbacks.cancelled()) {
-                commitBatch();
+                writer.commit();
                 result.cancelled = true;
                 return result;
             }
             if (callbacks.progress) callbacks.progress(source.percent());
         }
-        commitBatch();
+        writer.commit();
     } catch (const SqlError& e) {
-        fail(e);
+        failStoring(result, project, e);
     }
 
     if (result.stored > 0)
-        refreshStabilityAfterImport(project, QStringLiteral("dataopt"),
-                                    {run.name, run.symbol, run.period(), isoDate(run.dateFrom),
-                                     isoDate(run.dateTo), run.model(), run.deposit});
+        refreshStabilityAfterImport(project, QStringLiteral("dataopt"), run.storedValues());
     return result;
 }
 

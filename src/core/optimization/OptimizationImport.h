@@ -26,6 +26,8 @@ struct OptimizationRunInfo {
 
     QString period() const;
     QString model() const;
+    // Name, Symbol, Period, DateFrom, DateTo, Model, Deposit as the optimization table stores them.
+    QStringList storedValues() const;
     // Reads the "Optimization" keys of the project settings, with their defaults.
     static OptimizationRunInfo load(const ProjectPaths& project);
     void save(const ProjectPaths& project) const;

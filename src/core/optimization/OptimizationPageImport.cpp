@@ -209,6 +209,7 @@ OptimizationPageOutcome OptimizationPageImporter::importPage(const QString& path
     outcome.stored = stored.stored;
     outcome.duplicates = stored.duplicates;
     outcome.errors = stored.errors;
+    outcome.withoutColumn = stored.withoutColumn;
     outcome.cancelled = stored.cancelled;
     outcome.rowProblems = reader.rowProblems();
     outcome.rowProblemCount = reader.rowProblemCount();

@@ -148,46 +148,49 @@ bool isBlank(QStringView text) {
 
 // The first text run after `p` that lies between a ">" and the next "<" and holds more than white
 // space (white space between tags is layout, not a value).
-QString textAfter(const QString& body, qsizetype p) {
+QStringView textRunAfter(const QString& body, qsizetype p) {
     const qsizetype length = body.size();
     while (p >= 0 && p < length) {
         const qsizetype gt = body.indexOf(QLatin1Char('>'), p);
-        if (gt < 0) return QString();
+        if (gt < 0) return QStringView();
         p = gt + 1;
         qsizetype lt = body.indexOf(QLatin1Char('<'), p);
         if (lt < 0) lt = length;
         const QStringView run = QStringView(body).mid(p, lt - p);
-        if (!run.isEmpty() && !isBlank(run)) return run.toString();
+        if (!run.isEmpty() && !isBlank(run)) return run;
         p = lt;
     }
-    return QString();
+    return QStringView();
+}
+
+QString textAfter(const QString& body, qsizetype p) {
+    return textRunAfter(body, p).toString();
 }
 
 // The text of the cell that follows the label, up to its "</td>": string inputs may hold "<" and
-// ">" inside their quotes, so the first "<" does not end the inputs.
-QString cellAfter(const QString& body, qsizetype p) {
+// ">" inside their quotes, so the first "<" does not end the inputs. A view: the cell may be most
+// of the page.
+QStringView cellAfter(const QString& body, qsizetype p) {
     qsizetype td = indexOfTag(body, QLatin1String("<td"), p);
     while (td >= 0 && td + 3 < body.size() && body[td + 3] != u'>' && !body[td + 3].isSpace())
         td = indexOfTag(body, QLatin1String("<td"), td + 3);
-    if (td < 0) return textAfter(body, p);
+    if (td < 0) return textRunAfter(body, p);
     const qsizetype gt = body.indexOf(QLatin1Char('>'), td);
-    if (gt < 0) return QString();
+    if (gt < 0) return QStringView();
     qsizetype end = indexOfTag(body, QLatin1String("</td"), gt + 1);
     if (end < 0) end = body.size();
-    return body.mid(gt + 1, end - gt - 1);
+    return QStringView(body).mid(gt + 1, end - gt - 1);
 }
 
 // "a=1; b=2; " -> "a=1", " b=2": every ";" ends an input, what follows the last one is dropped.
-QStringList splitInputs(const QString& text) {
+QStringList splitInputs(QStringView text) {
     QStringList inputs;
-    QString current;
-    for (QChar c : text) {
-        if (c == u';') {
-            if (!current.isEmpty()) inputs.append(current);
-            current.clear();
-        } else if (c != u'\r' && c != u'\n') {
-            current += c;
-        }
+    qsizetype start = 0;
+    for (qsizetype semi = text.indexOf(u';'); semi >= 0; start = semi + 1, semi = text.indexOf(u';', start)) {
+        QString input = text.mid(start, semi - start).toString();
+        input.remove(QLatin1Char('\r'));
+        input.remove(QLatin1Char('\n'));
+        if (!input.isEmpty()) inputs.append(std::move(input));
     }
     return inputs;
 }
@@ -195,7 +198,7 @@ QStringList splitInputs(const QString& text) {
 // Cleans the input lines in place and appends one Var_ field per input.
 void addInputFields(QStringList& inputs, QList<TSqlData>& fields) {
     for (QString& line : inputs) {
-        line = line.trimmed();
+        line = std::move(line).trimmed(); // in place: an input may be most of the page
         line.remove(QLatin1Char('"'));
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         const QString name = eq < 0 ? QString() : line.left(eq);
@@ -237,6 +240,33 @@ QString pageLanguage(const PageBody& body) {
     return best;
 }
 
+// The value of every field, found by its masks; the inputs only `withInputs` (their cell may be
+// most of the page).
+void readFields(const QList<TFieldMask>& masks, const PageBody& body, bool optimization, bool withInputs,
+                ParsedReport& result) {
+    // An optimization page names its expert under its own heading; every other label is found
+    // as on a single-test page.
+    static const QStringList optimizationName = {kOptimizationHeading + QLatin1Char('<')};
+    result.fields.reserve(masks.size() + 64);
+    QString rememberedName;
+    for (const TFieldMask& mask : masks) {
+        const bool isServer = mask.Field == kServerField;
+        const QStringList& labels = optimization && mask.Field == kNameField ? optimizationName : mask.Masks;
+        const qsizetype p = isServer ? findName(body, rememberedName) : findField(body, labels);
+        ++result.labelsTotal;
+        if (p < 0) ++result.labelsMissing;
+
+        if (mask.Field == kSettingsField) {
+            if (p >= 0 && withInputs) result.inputs += splitInputs(cellAfter(body.text, p));
+            result.fields.append({QString(), QString()});
+            continue;
+        }
+        const QString raw = p >= 0 ? textAfter(body.text, p) : QString();
+        if (mask.Field == kNameField) rememberedName = raw;
+        result.fields.append({mask.Field, treatReportValue(mask.Field, raw)});
+    }
+}
+
 } // namespace
 
 QList<TFieldMask> GetFieldMask(const QString& settingsFile) {
@@ -272,40 +302,60 @@ ParsedReport ReportParser::parseFile(const QString& path, bool optimizationHead)
         result.problem = error;
         return result;
     }
-    return parseGuessingEncoding(page, optimizationHead);
+    // The page is this parse's own: its text is cut down to the body in place, and its bytes go
+    // as soon as no other code page will be tried.
+    const bool emptyFile = page.bytes.isEmpty();
+    if (!page.encodingGuessed) page.bytes.clear();
+    return parseTrying(page.bytes, emptyFile, std::move(page.text), page.encoding, page.encodingGuessed,
+                       optimizationHead);
 }
 
 ParsedReport ReportParser::parseGuessingEncoding(ReportPageText& page, bool optimizationHead) const {
-    ParsedReport best = parsePage(page, optimizationHead);
-    const auto parsed = [](const ParsedReport& r) {
-        return r.kind == ReportPageKind::Report || r.kind == ReportPageKind::OptimizationReport;
-    };
-    if (!page.encodingGuessed || !parsed(best) || best.labelsMissing == 0) return best;
-    // A page that names no charset is in the code page of its terminal's language: the one under
-    // which the most labels are found (windows-1251 on a tie, as before other languages were read).
-    const QByteArray first = page.encoding;
-    QString bestText;
-    for (const QByteArray& encoding : fallbackPageEncodings()) {
-        if (encoding == first) continue;
-        page.encoding = encoding;
-        page.text = decodePage(page.bytes, encoding);
-        ParsedReport candidate = parsePage(page, optimizationHead);
-        if (candidate.kind == best.kind && candidate.labelsMissing < best.labelsMissing) {
-            best = std::move(candidate);
-            bestText = page.text;
-            if (best.labelsMissing == 0) break;
-        }
+    ParsedReport best = parseTrying(page.bytes, page.bytes.isEmpty(), page.text, page.encoding,
+                                    page.encodingGuessed, optimizationHead);
+    if (best.encoding != page.encoding) {
+        page.encoding = best.encoding;
+        page.text = decodePage(page.bytes, best.encoding);
     }
-    page.encoding = best.encoding;
-    page.text = bestText.isEmpty() ? decodePage(page.bytes, best.encoding) : bestText;
     return best;
 }
 
 ParsedReport ReportParser::parsePage(const ReportPageText& page, bool optimizationHead) const {
+    return parseText(page.text, page.encoding, page.bytes.isEmpty(), optimizationHead, Depth::Full);
+}
+
+ParsedReport ReportParser::parseTrying(const QByteArray& bytes, bool emptyFile, QString text,
+                                       const QByteArray& encoding, bool guessed,
+                                       bool optimizationHead) const {
+    ParsedReport best = parseText(std::move(text), encoding, emptyFile, optimizationHead, Depth::Full);
+    const bool parsed =
+        best.kind == ReportPageKind::Report || best.kind == ReportPageKind::OptimizationReport;
+    if (!guessed || !parsed || best.labelsMissing == 0) return best;
+    // A page that names no charset is in the code page of its terminal's language: the one under
+    // which the most labels are found (windows-1251 on a tie, as before other languages were read).
+    // The others only count their labels; the page is read whole again only when one finds more.
+    QByteArray winner = encoding;
+    int fewestMissing = best.labelsMissing;
+    for (const QByteArray& other : fallbackPageEncodings()) {
+        if (other == encoding) continue;
+        const ParsedReport candidate =
+            parseText(decodePage(bytes, other), other, false, optimizationHead, Depth::LabelsOnly);
+        if (candidate.kind == best.kind && candidate.labelsMissing < fewestMissing) {
+            winner = other;
+            fewestMissing = candidate.labelsMissing;
+            if (fewestMissing == 0) break;
+        }
+    }
+    if (winner == encoding) return best;
+    best = ParsedReport(); // its inputs may be most of the page: gone before the page is read again
+    return parseText(decodePage(bytes, winner), winner, false, optimizationHead, Depth::Full);
+}
+
+ParsedReport ReportParser::parseText(QString text, const QByteArray& encoding, bool emptyFile,
+                                     bool optimizationHead, Depth depth) const {
     ParsedReport result;
-    result.encoding = page.encoding;
-    const QString& text = page.text;
-    if (page.bytes.isEmpty()) {
+    result.encoding = encoding;
+    if (emptyFile) {
         result.problem = QStringLiteral("empty file");
         return result;
     }
@@ -324,53 +374,35 @@ ParsedReport ReportParser::parsePage(const ReportPageText& page, bool optimizati
         return result;
     }
 
-    // The body text runs from the "<body" line through the chart line. Line breaks are dropped
-    // here once, as they would be from every value: a label wrapped over two lines still matches.
+    // The body text runs from the "<body" line through the chart line, cut out of the text in
+    // place. Line breaks are dropped here once, as they would be from every value: a label wrapped
+    // over two lines still matches.
     qsizetype chart = indexOfTag(text, QLatin1String("img src="), bodyLineStart);
     const qsizetype imgTag = indexOfTag(text, QLatin1String("<img"), bodyLineStart);
     if (chart < 0 || (imgTag >= 0 && imgTag < chart)) chart = imgTag;
     result.chartLineFound = chart >= 0;
     qsizetype bodyEnd = chart < 0 ? text.size() : text.indexOf(QLatin1Char('\n'), chart);
     if (bodyEnd < 0) bodyEnd = text.size();
-    QString bodyText = text.mid(bodyLineStart, bodyEnd - bodyLineStart);
-    bodyText.remove(QLatin1Char('\r'));
-    bodyText.remove(QLatin1Char('\n'));
-    const PageBody body(std::move(bodyText));
-
-    const bool optimization = body.elements.find(kOptimizationHeading, 0) >= 0 &&
-                              body.elements.find(u"Strategy Tester Report", 0) < 0;
-    if (optimization) {
-        result.kind = ReportPageKind::OptimizationReport;
-        result.problem = QStringLiteral("optimization report");
-        if (!optimizationHead) return result;
-    } else {
-        result.kind = ReportPageKind::Report;
-    }
-
-    // An optimization page names its expert under its own heading; every other label is found
-    // as on a single-test page.
-    static const QStringList optimizationName = {kOptimizationHeading + QLatin1Char('<')};
-    result.fields.reserve(m_masks.size() + 64);
-    QString rememberedName;
-    for (const TFieldMask& mask : m_masks) {
-        const bool isServer = mask.Field == kServerField;
-        const QStringList& masks = optimization && mask.Field == kNameField ? optimizationName : mask.Masks;
-        const qsizetype p = isServer ? findName(body, rememberedName) : findField(body, masks);
-        ++result.labelsTotal;
-        if (p < 0) ++result.labelsMissing;
-
-        QString raw;
-        if (p >= 0) raw = mask.Field == kSettingsField ? cellAfter(body.text, p) : textAfter(body.text, p);
-        if (mask.Field == kSettingsField) {
-            result.inputs += splitInputs(raw);
-            result.fields.append({QString(), QString()});
-            continue;
+    text.truncate(bodyEnd);
+    text.remove(0, bodyLineStart);
+    text.remove(QLatin1Char('\r'));
+    text.remove(QLatin1Char('\n'));
+    {
+        const PageBody body(std::move(text));
+        const bool optimization = body.elements.find(kOptimizationHeading, 0) >= 0 &&
+                                  body.elements.find(u"Strategy Tester Report", 0) < 0;
+        if (optimization) {
+            result.kind = ReportPageKind::OptimizationReport;
+            result.problem = QStringLiteral("optimization report");
+            if (!optimizationHead) return result;
+        } else {
+            result.kind = ReportPageKind::Report;
         }
-        if (mask.Field == kNameField) rememberedName = raw;
-        result.fields.append({mask.Field, treatReportValue(mask.Field, raw)});
+        readFields(m_masks, body, optimization, depth == Depth::Full, result);
+        if (depth == Depth::Full) result.language = pageLanguage(body);
     }
+    // The body is gone by now: the inputs may be most of the page, and their fields copy them.
     addInputFields(result.inputs, result.fields);
-    result.language = pageLanguage(body);
     return result;
 }
 

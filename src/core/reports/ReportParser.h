@@ -69,6 +69,17 @@ public:
     const QString& keyword() const { return m_keyword; }
 
 private:
+    enum class Depth {
+        Full,
+        LabelsOnly, // finds the labels and the kind, reads no inputs: for weighing a code page
+    };
+    // Parses `bytes` decoded as `text`; a guessed code page is weighed against the others.
+    ParsedReport parseTrying(const QByteArray& bytes, bool emptyFile, QString text,
+                             const QByteArray& encoding, bool guessed, bool optimizationHead) const;
+    // `text` is cut down to the page's body in place: a text of the caller's is copied once.
+    ParsedReport parseText(QString text, const QByteArray& encoding, bool emptyFile, bool optimizationHead,
+                           Depth depth) const;
+
     QList<TFieldMask> m_masks;
     QString m_keyword;
 };

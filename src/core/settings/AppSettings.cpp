@@ -1,6 +1,7 @@
 #include "core/settings/AppSettings.h"
 
 #include "core/base/AppState.h"
+#include "core/settings/SettingsStore.h"
 #include "core/settings/Version.h"
 
 namespace qvx {
@@ -38,6 +39,16 @@ void AppSettings::setCurrentUser(const QString& user) const {
 
 void AppSettings::setUserDir(const QString& dir) const {
     setText(kMain, QStringLiteral("UserDir"), dir);
+}
+
+void AppSettings::setSession(const QString& project, const QString& projectFile, const QString& user,
+                             const QString& userDir) const {
+    SettingsBatch batch(file(), QStringLiteral("ini"));
+    batch.write(kMain, QStringLiteral("ProjectFile"), projectFile);
+    batch.write(kMain, QStringLiteral("Project"), project);
+    batch.write(kMain, QStringLiteral("CurrentUser"), user);
+    batch.write(kMain, QStringLiteral("UserDir"), userDir);
+    batch.commit();
 }
 
 QString AppSettings::projectName() const {

@@ -22,6 +22,9 @@ public:
 
     void setCurrentUser(const QString& user) const;
     void setUserDir(const QString& dir) const;
+    // The project, its file, the user and the user folder in one transaction (written at exit).
+    void setSession(const QString& project, const QString& projectFile, const QString& user,
+                    const QString& userDir) const;
     QString projectName() const;
     QString projectFile() const;
     void setProject(const QString& name, const QString& file) const;

@@ -7,7 +7,7 @@
 
 namespace qvx {
 
-void openStartFiles(TMainForm* mainForm, const StartArguments& start) {
+void openStartFiles(MainForm* mainForm, const StartArguments& start) {
     if (!start.projectFile.isEmpty() && !OpenProjectFromPath(mainForm, start.projectFile)) return;
     if (start.imports.isEmpty()) return;
     ReportsWindow* reports = nullptr;

@@ -19,7 +19,7 @@ bool MainWindowTest::startHomeWithProject() {
 
 void MainWindowTest::showMainWindow(const QSize& size) {
     m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_form = std::make_unique<TMainForm>();
+    m_form = std::make_unique<MainForm>();
     if (size.isValid()) m_form->resize(size);
     m_form->show();
 }

@@ -27,7 +27,7 @@ protected:
 
     std::unique_ptr<TempHome> m_home;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<TMainForm> m_form;
+    std::unique_ptr<MainForm> m_form;
 };
 
 } // namespace qvx::test

@@ -1,21 +1,21 @@
-#include "ui/terminal/TMDIChildCopyFiles.h"
+#include "ui/terminal/CopyFilesWindow.h"
 
 #include "core/base/AppState.h"
 #include "core/i18n/MainTexts.h"
 #include "core/platform/Platform.h"
-#include "core/settings/SettingsStore.h"
 #include "core/terminal/CopyDestinations.h"
 #include "core/terminal/ProjectFileCategories.h"
 #include "ui/app/BusyCursor.h"
 #include "ui/app/Dialogs.h"
 #include "ui/app/ExternalLinks.h"
+#include "ui/terminal/CopyFilesControls.h"
+#include "ui/terminal/CopyFilesSettings.h"
 #include "ui/terminal/CopyFilesTexts.h"
 #include "ui/terminal/PathLines.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -28,8 +28,6 @@ namespace qvx {
 
 namespace {
 
-const QString kSetFiles = QStringLiteral("SetFiles");
-const QString kSetSelect = QStringLiteral("SetSelect");
 constexpr int kEntryRole = Qt::UserRole; // index in the shown list; -1 for header lines
 
 // A disabled line in its own colour: the user can neither check nor select it.
@@ -47,111 +45,121 @@ QListWidgetItem* addCheckLine(QListWidget* list, const QString& path, bool check
     return item;
 }
 
-QPushButton* makeButton(const QString& name, const QString& caption) {
+QPushButton* makeButton(const char* name, const QString& caption) {
     auto* button = new QPushButton(caption);
-    button->setObjectName(name);
+    button->setObjectName(QLatin1String(name));
     return button;
 }
 
 } // namespace
 
-TMDIChildCopyFiles::TMDIChildCopyFiles(QWidget* parent)
+CopyFilesWindow::CopyFilesWindow(QWidget* parent)
     : MdiChild(QStringLiteral("TMDIChildCopyFiles"), parent) {
+    using C = CopyFilesControls;
     m_panel = new QWidget(this);
-    m_panel->setObjectName(QStringLiteral("GridPanel1"));
+    m_panel->setObjectName(QLatin1String(C::panel));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_panel);
 
-    m_label1 = new QLabel(m_panel);
-    m_label1->setObjectName(QStringLiteral("Label1"));
+    m_userLabel = new QLabel(m_panel);
+    m_userLabel->setObjectName(QLatin1String(C::userLabel));
     m_users = new QComboBox(m_panel);
-    m_users->setObjectName(QStringLiteral("ComboBox1"));
+    m_users->setObjectName(QLatin1String(C::users));
     m_categories = new QComboBox(m_panel);
-    m_categories->setObjectName(QStringLiteral("ComboBox2"));
+    m_categories->setObjectName(QLatin1String(C::categories));
     m_folders = new QListWidget(m_panel);
-    m_folders->setObjectName(QStringLiteral("CheckListBox1"));
+    m_folders->setObjectName(QLatin1String(C::folders));
     m_files = new QListWidget(m_panel);
-    m_files->setObjectName(QStringLiteral("CheckListBox2"));
-    const char* fixed[10] = {nullptr,   "Add Path",  "Copy Files", "[ + ]", "[ - ]",
-                             "AppData", "Search...", "[ + ]",      "[ - ]", "Delete"};
-    for (int i = 1; i <= 9; ++i)
-        m_buttons[i] = makeButton(QStringLiteral("Button%1").arg(i), QLatin1String(fixed[i]));
+    m_files->setObjectName(QLatin1String(C::files));
+    m_addPathButton = makeButton(C::addPath, QStringLiteral("Add Path"));
+    m_copyButton = makeButton(C::copyFiles, QStringLiteral("Copy Files"));
+    m_markAllButton = makeButton(C::markAllFolders, QStringLiteral("[ + ]"));
+    m_unmarkAllButton = makeButton(C::unmarkAllFolders, QStringLiteral("[ - ]"));
+    m_appDataButton = makeButton(C::addAppDataPath, QStringLiteral("AppData"));
+    m_searchButton = makeButton(C::searchFolders, QStringLiteral("Search..."));
+    m_checkAllFilesButton = makeButton(C::checkAllFiles, QStringLiteral("[ + ]"));
+    m_uncheckAllFilesButton = makeButton(C::uncheckAllFiles, QStringLiteral("[ - ]"));
+    m_deleteButton = makeButton(C::deleteFolder, QStringLiteral("Delete"));
 
     auto* grid = new QGridLayout(m_panel);
     auto* top = new QHBoxLayout;
-    top->addWidget(m_label1);
+    top->addWidget(m_userLabel);
     top->addWidget(m_users, 1);
     grid->addLayout(top, 0, 0, 1, 2);
     grid->addWidget(m_folders, 1, 0);
     grid->addWidget(m_files, 1, 1);
     auto* folderRow = new QHBoxLayout;
-    for (int i : {1, 5, 9, 6, 3, 4})
-        folderRow->addWidget(m_buttons[i]);
+    for (QPushButton* button : {m_addPathButton, m_appDataButton, m_deleteButton, m_searchButton,
+                                m_markAllButton, m_unmarkAllButton})
+        folderRow->addWidget(button);
     grid->addLayout(folderRow, 2, 0);
     auto* fileRow = new QHBoxLayout;
-    fileRow->addWidget(m_buttons[7]);
-    fileRow->addWidget(m_buttons[8]);
+    fileRow->addWidget(m_checkAllFilesButton);
+    fileRow->addWidget(m_uncheckAllFilesButton);
     fileRow->addWidget(m_categories, 1);
     grid->addLayout(fileRow, 2, 1);
-    grid->addWidget(m_buttons[2], 3, 0, 1, 2);
+    grid->addWidget(m_copyButton, 3, 0, 1, 2);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     // The category box is as wide as its longest text in the language shown.
     m_categories->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     resize(980, 560);
 
-    connect(m_buttons[1], &QPushButton::clicked, this, &TMDIChildCopyFiles::Button1Click);
-    connect(m_buttons[2], &QPushButton::clicked, this, &TMDIChildCopyFiles::Button2Click);
-    connect(m_buttons[3], &QPushButton::clicked, this, &TMDIChildCopyFiles::Button3Click);
-    connect(m_buttons[4], &QPushButton::clicked, this, &TMDIChildCopyFiles::Button4Click);
-    connect(m_buttons[5], &QPushButton::clicked, this, &TMDIChildCopyFiles::Button5Click);
-    connect(m_buttons[6], &QPushButton::clicked, this, &TMDIChildCopyFiles::Button6Click);
-    connect(m_buttons[7], &QPushButton::clicked, this, &TMDIChildCopyFiles::Button7Click);
-    connect(m_buttons[8], &QPushButton::clicked, this, &TMDIChildCopyFiles::Button8Click);
-    connect(m_buttons[9], &QPushButton::clicked, this, &TMDIChildCopyFiles::Button9Click);
-    connect(m_users, &QComboBox::currentIndexChanged, this, &TMDIChildCopyFiles::ComboBox1Change);
-    connect(m_categories, &QComboBox::currentIndexChanged, this, &TMDIChildCopyFiles::ComboBox2Change);
-    connect(m_folders, &QListWidget::itemChanged, this, &TMDIChildCopyFiles::folderChecked);
-    connect(m_files, &QListWidget::itemChanged, this, &TMDIChildCopyFiles::fileChecked);
+    connect(m_addPathButton, &QPushButton::clicked, this, &CopyFilesWindow::addPath);
+    connect(m_copyButton, &QPushButton::clicked, this, &CopyFilesWindow::copyFiles);
+    connect(m_markAllButton, &QPushButton::clicked, this, [this] { markAllFolders(true); });
+    connect(m_unmarkAllButton, &QPushButton::clicked, this, [this] { markAllFolders(false); });
+    connect(m_appDataButton, &QPushButton::clicked, this, &CopyFilesWindow::addAppDataPath);
+    connect(m_searchButton, &QPushButton::clicked, this, &CopyFilesWindow::searchFolders);
+    connect(m_checkAllFilesButton, &QPushButton::clicked, this, [this] { setAllFileChecks(true); });
+    connect(m_uncheckAllFilesButton, &QPushButton::clicked, this, [this] { setAllFileChecks(false); });
+    connect(m_deleteButton, &QPushButton::clicked, this, &CopyFilesWindow::deleteFolder);
+    connect(m_users, &QComboBox::currentIndexChanged, this, &CopyFilesWindow::userChosen);
+    connect(m_categories, &QComboBox::currentIndexChanged, this, &CopyFilesWindow::categoryChosen);
+    connect(m_folders, &QListWidget::itemChanged, this, &CopyFilesWindow::folderChecked);
+    connect(m_files, &QListWidget::itemChanged, this, &CopyFilesWindow::fileChecked);
 }
 
-WindowKind TMDIChildCopyFiles::windowKind() {
-    return {QStringLiteral("TMDIChildCopyFiles"), true, false, [] { return new TMDIChildCopyFiles; }};
+WindowKind CopyFilesWindow::windowKind() {
+    return {QStringLiteral("TMDIChildCopyFiles"), true, false, [] { return new CopyFilesWindow; }};
 }
 
-LangTable TMDIChildCopyFiles::langTable() const {
+LangTable CopyFilesWindow::langTable() const {
     return copyFilesTexts();
 }
 
-void TMDIChildCopyFiles::FormChangeLanguage() {
+void CopyFilesWindow::FormChangeLanguage() {
     const LangPack pack = LangPack::current();
     const LangTable t = copyFilesTexts();
     // The hint stays in the caption whenever the texts are applied (the main window applies them
     // again after the first activation).
     setWindowTitle(pack.text(t, "CopyFiles.Caption") + QLatin1Char(' ') +
                    MessageText("msgselectfoldersforcopy"));
-    m_label1->setText(pack.text(t, "CopyFiles.Label1"));
-    m_buttons[1]->setText(pack.text(t, "CopyFiles.Button1"));
-    m_buttons[9]->setText(pack.text(t, "CopyFiles.Button9"));
-    m_buttons[6]->setText(pack.text(t, "CopyFiles.Button6"));
-    m_buttons[2]->setText(pack.text(t, "CopyFiles.Button2"));
-    for (int i = 1; i <= 9; ++i)
-        m_buttons[i]->setToolTip(
-            pack.text(t, QStringLiteral("CopyFiles.Button%1.Hint").arg(i).toUtf8().constData()));
+    m_userLabel->setText(pack.text(t, "CopyFiles.Label1"));
+    m_addPathButton->setText(pack.text(t, "CopyFiles.Button1"));
+    m_deleteButton->setText(pack.text(t, "CopyFiles.Button9"));
+    m_searchButton->setText(pack.text(t, "CopyFiles.Button6"));
+    m_copyButton->setText(pack.text(t, "CopyFiles.Button2"));
+    // Each button's hint is keyed by its objectName ("CopyFiles.Button9.Hint").
+    for (QPushButton* button :
+         {m_addPathButton, m_copyButton, m_markAllButton, m_unmarkAllButton, m_appDataButton, m_searchButton,
+          m_checkAllFilesButton, m_uncheckAllFilesButton, m_deleteButton})
+        button->setToolTip(
+            pack.text(t, QStringLiteral("CopyFiles.%1.Hint").arg(button->objectName()).toUtf8().constData()));
 
     m_filling = true;
     m_categories->clear();
     for (int i = 0; i < ProjectFileCategoryCount; ++i)
         m_categories->addItem(
             pack.text(t, QStringLiteral("CopyFiles.ComboBox2.Item[%1]").arg(i).toUtf8().constData()));
-    const int stored = ReadIniInteger(app().ProjectFile, kSetFiles, kSetSelect, 0);
+    const int stored = CopyFilesSettings().category();
     m_categories->setCurrentIndex(std::clamp(stored, 0, ProjectFileCategoryCount - 1));
     m_categories->setMinimumWidth(m_categories->sizeHint().width());
     m_filling = false;
 }
 
-void TMDIChildCopyFiles::FormActivate() {
+void CopyFilesWindow::FormActivate() {
     BusyCursorScope busy;
     m_panel->hide();
 
@@ -159,25 +167,25 @@ void TMDIChildCopyFiles::FormActivate() {
     m_chosenUser = m_runningUser;
     fillUserBox();
 
-    WriteIniInteger(app().ProjectFile, kSetFiles, kSetSelect, m_categories->currentIndex());
-    SelectFiles();
+    CopyFilesSettings().setCategory(m_categories->currentIndex());
+    listFiles();
 
     // A failed read was reported; the window goes on with what it has.
     TargetFolderList folders = LoadFolders(app().ProjectFile);
     if (folders.isEmpty()) folders = FindFolders();
     m_lists.setOneList(std::move(folders));
-    Redraw();
+    drawFolders();
 
     m_panel->show();
 }
 
-bool TMDIChildCopyFiles::FormClose() {
+bool CopyFilesWindow::FormClose() {
     BusyCursorScope busy;
     SaveFolders(app().ProjectFile, m_lists.shown()); // a failure is reported by the store
     return true;
 }
 
-void TMDIChildCopyFiles::fillUserBox() {
+void CopyFilesWindow::fillUserBox() {
     QStringList users;
     for (const QString& user : LocalUserAccounts())
         if (!user.isEmpty()) users.append(user);
@@ -190,7 +198,7 @@ void TMDIChildCopyFiles::fillUserBox() {
     m_filling = false;
 }
 
-void TMDIChildCopyFiles::Redraw() {
+void CopyFilesWindow::drawFolders() {
     m_filling = true;
     m_folders->clear();
     const LangPack pack = LangPack::current();
@@ -210,47 +218,45 @@ void TMDIChildCopyFiles::Redraw() {
     m_filling = false;
 }
 
-void TMDIChildCopyFiles::SelectFiles() {
+void CopyFilesWindow::listFiles() {
     m_filling = true;
     m_listed.clear();
     m_files->clear();
     addHeaderLine(m_files, MessageText("msgselectfilesforcopy"), QColor(128, 0, 0));
     m_listed = ListProjectFiles(app().projectFolder(), m_categories->currentIndex());
-    QHash<QString, QString> stored;
-    for (const auto& [key, value] : ReadSection(app().ProjectFile, QStringLiteral("ini"), kSetFiles))
-        stored.insert(key, value);
+    const QSet<QString> checked = CopyFilesSettings().checkedFiles();
     for (const FoundFile& file : m_listed)
-        addCheckLine(m_files, fileKey(file), settingTextToBool(stored.value(fileKey(file)), false));
+        addCheckLine(m_files, fileKey(file), checked.contains(fileKey(file)));
     m_filling = false;
 }
 
-void TMDIChildCopyFiles::ComboBox1Change() {
+void CopyFilesWindow::userChosen() {
     if (m_filling || m_users->currentIndex() < 0) return;
     m_chosenUser = m_users->currentText();
     m_lists.showForUser(m_runningUser, m_chosenUser);
-    Redraw();
+    drawFolders();
 }
 
-void TMDIChildCopyFiles::ComboBox2Change() {
+void CopyFilesWindow::categoryChosen() {
     if (m_filling || m_categories->currentIndex() < 0) return;
-    WriteIniInteger(app().ProjectFile, kSetFiles, kSetSelect, m_categories->currentIndex());
-    SelectFiles();
+    CopyFilesSettings().setCategory(m_categories->currentIndex());
+    listFiles();
 }
 
-void TMDIChildCopyFiles::addUserFolder(const QString& root) {
+void CopyFilesWindow::addUserFolder(const QString& root) {
     const QString chosen = dialogs().folder(this, MessageText("msgselectfolder"), root);
     if (chosen.isEmpty()) return;
     QString path = chosen;
     if (!path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
     m_lists.addUserFolder(path);
-    Redraw();
+    drawFolders();
 }
 
-void TMDIChildCopyFiles::Button1Click() {
+void CopyFilesWindow::addPath() {
     addUserFolder(QString());
 }
 
-void TMDIChildCopyFiles::Button5Click() {
+void CopyFilesWindow::addAppDataPath() {
     const QString appData = GetSpecialFolder(SpecialFolder::AppData);
     QString root = appData.isEmpty() ? QString() : appDataRoot(appData);
     if (!root.isEmpty() && m_chosenUser != m_runningUser)
@@ -258,74 +264,60 @@ void TMDIChildCopyFiles::Button5Click() {
     addUserFolder(root);
 }
 
-void TMDIChildCopyFiles::Button9Click() {
+void CopyFilesWindow::deleteFolder() {
     QListWidgetItem* item = m_folders->currentItem();
     if (!item || !item->isSelected()) return;
     const int index = item->data(kEntryRole).toInt();
     if (index < 0 || index >= m_lists.shown().size()) return; // a header line or a result line
     m_lists.removeShown(index);
-    Redraw();
+    drawFolders();
 }
 
-void TMDIChildCopyFiles::Button6Click() {
+void CopyFilesWindow::searchFolders() {
     BusyCursorScope busy;
     m_lists.mergeSearch(FindFolders());
-    Redraw();
+    drawFolders();
 }
 
-void TMDIChildCopyFiles::Button3Click() {
-    m_lists.setAllMarks(true);
-    Redraw();
+void CopyFilesWindow::markAllFolders(bool marked) {
+    m_lists.setAllMarks(marked);
+    drawFolders();
 }
 
-void TMDIChildCopyFiles::Button4Click() {
-    m_lists.setAllMarks(false);
-    Redraw();
-}
-
-void TMDIChildCopyFiles::folderChecked(QListWidgetItem* item) {
+void CopyFilesWindow::folderChecked(QListWidgetItem* item) {
     if (m_filling || !(item->flags() & Qt::ItemIsUserCheckable)) return;
     m_lists.setMark(pathOf(item), item->checkState() == Qt::Checked);
 }
 
-void TMDIChildCopyFiles::fileChecked(QListWidgetItem* item) {
+void CopyFilesWindow::fileChecked(QListWidgetItem* item) {
     if (m_filling || !(item->flags() & Qt::ItemIsUserCheckable)) return;
     const bool checked = item->checkState() == Qt::Checked && (item->flags() & Qt::ItemIsEnabled);
-    WriteIniBool(app().ProjectFile, kSetFiles, pathOf(item), checked);
+    CopyFilesSettings().setFileChecked(pathOf(item), checked);
 }
 
-void TMDIChildCopyFiles::setAllFileChecks(bool checked) {
-    SettingsBatch batch(app().ProjectFile, QStringLiteral("ini"));
+void CopyFilesWindow::setAllFileChecks(bool checked) {
+    QStringList changed;
     m_filling = true;
     for (int i = 0; i < m_files->count(); ++i) {
         QListWidgetItem* item = m_files->item(i);
         if (!(item->flags() & Qt::ItemIsUserCheckable)) continue;
         if ((item->checkState() == Qt::Checked) == checked) continue;
         item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-        batch.write(kSetFiles, pathOf(item), boolToSettingText(checked));
+        changed.append(pathOf(item));
     }
     m_filling = false;
-    batch.commit();
+    CopyFilesSettings().setFilesChecked(changed, checked);
 }
 
-void TMDIChildCopyFiles::Button7Click() {
-    setAllFileChecks(true);
-}
-void TMDIChildCopyFiles::Button8Click() {
-    setAllFileChecks(false);
-}
-
-void TMDIChildCopyFiles::Button2Click() {
+void CopyFilesWindow::copyFiles() {
     BusyCursorOn();
     const LangPack pack = LangPack::current();
     const LangTable t = copyFilesTexts();
 
-    QHash<QString, QString> stored;
-    for (const auto& [key, value] : ReadSection(app().ProjectFile, QStringLiteral("ini"), kSetFiles))
-        stored.insert(key, value);
+    const QSet<QString> checked = CopyFilesSettings().checkedFiles();
     QList<FoundFile> chosen;
     for (const FoundFile& file : m_listed)
-        if (settingTextToBool(stored.value(fileKey(file)), false)) chosen.append(file);
+        if (checked.contains(fileKey(file))) chosen.append(file);
 
     const CopyReport report = copyProjectFiles(m_lists.shown(), chosen, app().projectFolder());
     m_filling = true;
@@ -350,7 +342,7 @@ void TMDIChildCopyFiles::Button2Click() {
         dialogs().information(
             this, caption, MessageText(report.folders == 0 ? "msgfoldersdontchosen" : "msgfiledontchosen"));
     }
-    Redraw();
+    drawFolders();
 }
 
 } // namespace qvx

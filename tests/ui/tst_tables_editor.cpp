@@ -16,7 +16,8 @@
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/GridHeader.h"
 #include "ui/shell/MainForm.h"
-#include "ui/tools/ChildBase.h"
+#include "ui/tools/TablesEditor.h"
+#include "ui/tools/TablesEditorControls.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,18 +35,11 @@ using namespace qvx;
 
 namespace {
 
-template <typename T> T* child(QWidget* w, const char* name) {
-    T* c = w->findChild<T*>(QLatin1String(name));
-    if (!c) qFatal("no child %s", name);
-    return c;
-}
-
-void click(QWidget* w, const char* button) {
-    child<QPushButton>(w, button)->click();
-}
+using test::child;
+using test::click;
 
 DataGrid* gridOf(QWidget* w) {
-    return child<DataGrid>(w, "DBGridEh1");
+    return child<DataGrid>(w, TablesEditorControls::grid);
 }
 
 void exec(const QString& file, const QString& sql) {
@@ -82,20 +76,22 @@ void doubleClickCell(DataGrid* grid, int viewRow, int col) {
 
 } // namespace
 
-class BaseEditorTest : public QObject {
+class TablesEditorTest : public QObject {
     Q_OBJECT
     std::unique_ptr<test::TempHome> m_home;
-    QList<QPointer<TMDIChildBase>> m_windows;
+    QList<QPointer<TablesEditor>> m_windows;
 
-    TMDIChildBase* openEditor() {
-        auto* w = new TMDIChildBase;
+    TablesEditor* openEditor() {
+        auto* w = new TablesEditor;
         m_windows.append(w);
         w->FormChangeLanguage();
         w->show();
         if (!QTest::qWaitForWindowExposed(w)) qWarning("editor window not exposed");
         return w;
     }
-    void choose(TMDIChildBase* w, int index) { child<QComboBox>(w, "ComboBox1")->setCurrentIndex(index); }
+    void choose(TablesEditor* w, int index) {
+        child<QComboBox>(w, TablesEditorControls::tables)->setCurrentIndex(index);
+    }
 
 private slots:
     void init() {
@@ -113,7 +109,7 @@ private slots:
                       "insert into files (Selected, Name, Path, Ext) values ('N','a.set','\\Set\\','.set')"));
     }
     void cleanup() {
-        for (const QPointer<TMDIChildBase>& w : m_windows)
+        for (const QPointer<TablesEditor>& w : m_windows)
             delete w.data();
         m_windows.clear();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -144,7 +140,7 @@ private slots:
         choose(w, index);
         DataGrid* grid = gridOf(w);
         const QString file = settingsDb ? app().SettingsFile : app().ProjectFile;
-        QCOMPARE(child<QComboBox>(w, "ComboBox1")->currentText(), text);
+        QCOMPARE(child<QComboBox>(w, TablesEditorControls::tables)->currentText(), text);
         QCOMPARE(grid->records().source().dbFile, file);
         QCOMPARE(grid->records().source().sql, QStringLiteral("select * from ") + table);
         // Rows may still be fetched as the grid scrolls: load them all to count.
@@ -170,10 +166,11 @@ private slots:
         WriteIniInteger(app().SettingsFile, QStringLiteral("Base"), QStringLiteral("BaseIndex"), 4);
         app().Lang = QStringLiteral("russian");
         w->FormChangeLanguage();
-        auto* box = child<QComboBox>(w, "ComboBox1");
+        auto* box = child<QComboBox>(w, TablesEditorControls::tables);
         QCOMPARE(w->windowTitle(), QStringLiteral("Редактирование таблиц"));
-        QCOMPARE(child<QPushButton>(w, "Button4")->text(), QStringLiteral("Удалить Все"));
-        QCOMPARE(child<QPushButton>(w, "Button10")->text(), QStringLiteral("[ + ]"));
+        QCOMPARE(child<QPushButton>(w, TablesEditorControls::deleteAllRows)->text(),
+                 QStringLiteral("Удалить Все"));
+        QCOMPARE(child<QPushButton>(w, TablesEditorControls::markAll)->text(), QStringLiteral("[ + ]"));
         QCOMPARE(box->count(), 6);
         QCOMPARE(box->currentIndex(), 2);
         QCOMPARE(box->currentText(), QStringLiteral("Файлы Проекта"));
@@ -218,7 +215,7 @@ private slots:
         if (!stored.isEmpty())
             WriteIniString(settings, QStringLiteral("Base"), QStringLiteral("BaseIndex"), stored);
         auto* w = openEditor();
-        QCOMPARE(child<QComboBox>(w, "ComboBox1")->currentIndex(), shown);
+        QCOMPARE(child<QComboBox>(w, TablesEditorControls::tables)->currentIndex(), shown);
         QCOMPARE(w->currentTable(), shown);
         QCOMPARE(gridOf(w)->records().source().dbFile,
                  shown == 3 || shown == 5 ? settings : app().ProjectFile);
@@ -280,32 +277,35 @@ private slots:
         test::DbErrorRecorder errors;
         auto* w = openEditor();
         choose(w, 1);
-        click(w, "Button10");
+        click(w, TablesEditorControls::markAll);
         QCOMPARE(column(app().ProjectFile, QStringLiteral("select distinct Selected from datarep")),
                  QStringList{"Y"});
         QVERIFY(
             gridOf(w)->records().boolValue(0, gridOf(w)->records().columnIndex(QStringLiteral("Selected"))));
-        click(w, "Button11");
+        click(w, TablesEditorControls::unmarkAll);
         QCOMPARE(column(app().ProjectFile, QStringLiteral("select distinct Selected from datarep")),
                  QStringList{"N"});
-        QVERIFY(child<QWidget>(w, "GridPanel1")->isEnabled());
+        QVERIFY(child<QWidget>(w, TablesEditorControls::panel)->isEnabled());
 
         choose(w, 5);
         const QStringList before =
             column(app().SettingsFile, QStringLiteral("select * from lng order by id"));
-        click(w, "Button10");
+        click(w, TablesEditorControls::markAll);
         QCOMPARE(column(app().SettingsFile, QStringLiteral("select * from lng order by id")), before);
         QVERIFY(errors.errors.isEmpty());
     }
 
     void deleteAsks_data() {
-        QTest::addColumn<QString>("how"); // Button1, Button4 or the grid's delete key
+        QTest::addColumn<QString>("how"); // a button's objectName or the grid's delete key
         QTest::addColumn<bool>("yes");
         QTest::addColumn<QStringList>("left");
-        QTest::newRow("delete no") << "Button1" << false << QStringList{"Alpha", "Beta", "Gamma"};
-        QTest::newRow("delete yes") << "Button1" << true << QStringList{"Alpha", "Gamma"};
-        QTest::newRow("delete all no") << "Button4" << false << QStringList{"Alpha", "Beta", "Gamma"};
-        QTest::newRow("delete all yes") << "Button4" << true << QStringList{};
+        QTest::newRow("delete no") << TablesEditorControls::deleteRows << false
+                                   << QStringList{"Alpha", "Beta", "Gamma"};
+        QTest::newRow("delete yes") << TablesEditorControls::deleteRows << true
+                                    << QStringList{"Alpha", "Gamma"};
+        QTest::newRow("delete all no")
+            << TablesEditorControls::deleteAllRows << false << QStringList{"Alpha", "Beta", "Gamma"};
+        QTest::newRow("delete all yes") << TablesEditorControls::deleteAllRows << true << QStringList{};
         QTest::newRow("key no") << "key" << false << QStringList{"Alpha", "Beta", "Gamma"};
         QTest::newRow("key yes") << "key" << true << QStringList{"Alpha", "Gamma"};
     }
@@ -339,10 +339,10 @@ private slots:
         auto* w = openEditor();
         choose(w, 0);
         QVERIFY(gridOf(w)->records().canFetchMore());
-        click(w, "Button10");
+        click(w, TablesEditorControls::markAll);
         QCOMPARE(column(app().ProjectFile, QStringLiteral("select distinct Selected from dataopt")),
                  QStringList{"Y"});
-        click(w, "Button4");
+        click(w, TablesEditorControls::deleteAllRows);
         QCOMPARE(count(app().ProjectFile, QStringLiteral("dataopt")), 0);
     }
 
@@ -382,7 +382,7 @@ private slots:
         QCOMPARE(grid->sortMarker(QStringLiteral("Symbol")), 2);
 
         // Align fits the columns and keeps the result at once.
-        click(w, "Button5");
+        click(w, TablesEditorControls::alignColumns);
         QVERIFY(loadGridLayout(file, QStringLiteral("GridBase1"), saved));
         const auto name =
             std::find_if(saved.columns.begin(), saved.columns.end(),
@@ -405,10 +405,10 @@ private slots:
     // the Edit menu's actions, in row mode, in field mode and in a text field (the main window's
     // Edit keys and a key binding of the grid's own once made every key ambiguous).
     void clipboardKeys() {
-        TMainForm form;
+        MainForm form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        auto* w = qobject_cast<TMDIChildBase*>(form.openWindow(QStringLiteral("TMDIChildBase")));
+        auto* w = qobject_cast<TablesEditor*>(form.openWindow(QStringLiteral("TMDIChildBase")));
         QVERIFY(w);
         choose(w, 1);
         DataGrid* grid = gridOf(w);
@@ -570,5 +570,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BaseEditorTest)
-#include "tst_base_editor.moc"
+QTEST_MAIN(TablesEditorTest)
+#include "tst_tables_editor.moc"

@@ -1,4 +1,4 @@
-#include "ui/tools/ChildBaseTexts.h"
+#include "ui/tools/TablesEditorTexts.h"
 
 #include "core/table/BaseTables.h"
 
@@ -27,11 +27,11 @@ const char* const kTableKeys[kBaseTableCount] = {
 
 } // namespace
 
-LangTable baseTexts() {
+LangTable tablesEditorTexts() {
     return kTexts;
 }
 
-const char* baseTableTextKey(int index) {
+const char* tableBoxTextKey(int index) {
     return kTableKeys[isBaseTableIndex(index) ? index : kBaseDefaultIndex];
 }
 

@@ -11,10 +11,10 @@ namespace qvx {
 
 class OptimizationImportPanel;
 
-class TMDIChildOptimization : public BrowserWindow {
+class OptimizationWindow : public BrowserWindow {
     Q_OBJECT
 public:
-    explicit TMDIChildOptimization(QWidget* parent = nullptr);
+    explicit OptimizationWindow(QWidget* parent = nullptr);
     static WindowKind windowKind();
 
     LangTable langTable() const override;
@@ -24,26 +24,25 @@ public:
 
 protected:
     void FormActivate() override;
-    void addCommand() override { Button7Click(); }
+    void addCommand() override { openImportPanel(); }
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void Button7Click();    // Add: opens the import panel
-    void Button6Click();    // Import
-    void Button12Click();   // Cancel on the import panel
-    void openReportPages(); // "Open report..." on the import panel
-    void closeImportPanel();
-    void GetData();
+    void openImportPanel();  // Add
+    void importPasted();     // Import on the import panel: stores the pasted passes, closes the panel
+    void closeImportPanel(); // Cancel on the import panel
+    void openReportPages();  // "Open report..." on the import panel
+    void storePastedPasses();
     // Every command of the window off while the import panel is open, and on again.
-    void GP1Disabled() { setCommandsEnabled(false); }
-    void GP1Enabled() { setCommandsEnabled(true); }
     void setCommandsEnabled(bool on);
-    // The known symbols of a project that has none yet, and the default symbol.
-    void seedSymbols();
     qint64 lastRecordId() const;
     // Progress shown in the progress panel (`shown`: the last percentage written) and Cancel.
     OptimizationImportCallbacks progressCallbacks(int& shown);
+    // Ends an import: the table loaded again, the last pass current, the progress hidden.
+    void showImportedPasses();
+    // After an import: `messages`, then the note naming the inputs that got no column, in one box.
+    void showImportMessages(QStringList messages, const QStringList& withoutColumn);
 
     OptimizationImportPanel* m_panel = nullptr;
 };

@@ -16,10 +16,10 @@ class QPushButton;
 
 namespace qvx {
 
-class TMDIChildCopyFiles : public MdiChild {
+class CopyFilesWindow : public MdiChild {
     Q_OBJECT
 public:
-    explicit TMDIChildCopyFiles(QWidget* parent = nullptr);
+    explicit CopyFilesWindow(QWidget* parent = nullptr);
     static WindowKind windowKind();
 
     LangTable langTable() const override;
@@ -33,33 +33,38 @@ protected:
     bool FormClose() override;
 
 private:
-    void Button1Click(); // Add Path
-    void Button5Click(); // AppData
-    void Button9Click(); // Delete
-    void Button6Click(); // Search...
-    void Button3Click(); // mark all folders
-    void Button4Click(); // unmark all folders
-    void Button7Click(); // check all files
-    void Button8Click(); // uncheck all files
-    void Button2Click(); // Copy Files
-    void ComboBox1Change();
-    void ComboBox2Change();
+    void addPath();
+    void addAppDataPath();
+    void deleteFolder();
+    void searchFolders();
+    void markAllFolders(bool marked);
+    void copyFiles();
+    void userChosen();
+    void categoryChosen();
     void folderChecked(QListWidgetItem* item);
     void fileChecked(QListWidgetItem* item);
 
     void addUserFolder(const QString& root);
     void setAllFileChecks(bool checked);
-    void Redraw();
-    void SelectFiles();
+    void drawFolders();
+    void listFiles();
     void fillUserBox();
 
     QWidget* m_panel = nullptr;
-    QLabel* m_label1 = nullptr;
-    QComboBox* m_users = nullptr;      // ComboBox1
-    QComboBox* m_categories = nullptr; // ComboBox2
-    QListWidget* m_folders = nullptr;  // CheckListBox1
-    QListWidget* m_files = nullptr;    // CheckListBox2
-    QPushButton* m_buttons[10] = {};   // Button1..Button9 by number
+    QLabel* m_userLabel = nullptr;
+    QComboBox* m_users = nullptr;
+    QComboBox* m_categories = nullptr;
+    QListWidget* m_folders = nullptr;
+    QListWidget* m_files = nullptr;
+    QPushButton* m_addPathButton = nullptr;
+    QPushButton* m_copyButton = nullptr;
+    QPushButton* m_markAllButton = nullptr;
+    QPushButton* m_unmarkAllButton = nullptr;
+    QPushButton* m_appDataButton = nullptr;
+    QPushButton* m_searchButton = nullptr;
+    QPushButton* m_checkAllFilesButton = nullptr;
+    QPushButton* m_uncheckAllFilesButton = nullptr;
+    QPushButton* m_deleteButton = nullptr;
 
     TargetFolderLists m_lists;
     QList<FoundFile> m_listed;

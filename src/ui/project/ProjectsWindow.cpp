@@ -1,21 +1,21 @@
-#include "ui/project/ChildProjects.h"
+#include "ui/project/ProjectsWindow.h"
 
 #include "core/base/AppState.h"
 #include "core/i18n/MainTexts.h"
 #include "core/project/ProjectSelection.h"
-#include "core/settings/SettingsStore.h"
+#include "core/settings/AppSettings.h"
 #include "ui/app/BusyCursor.h"
 #include "ui/app/Dialogs.h"
 #include "ui/app/MainWindowAccess.h"
 #include "ui/project/ProjectCommands.h"
+#include "ui/project/ProjectNameEdit.h"
+#include "ui/project/ProjectsControls.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 
 namespace qvx {
 
@@ -32,62 +32,27 @@ const LangText kTexts[] = {
 
 } // namespace
 
-// ---------------------------------------------------------------------------------------------
-
-ProjectNameEdit::ProjectNameEdit(QWidget* parent)
-    : QLineEdit(parent) {}
-
-bool ProjectNameEdit::acceptsKey(QChar c, bool hasText, bool hasSelection) {
-    const char16_t u = c.unicode();
-    if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '_' || u == 8 || u == 127) return true;
-    if (u >= '0' && u <= '9') return hasText && !hasSelection;
-    return false;
-}
-
-void ProjectNameEdit::keyPressEvent(QKeyEvent* e) {
-    const QString typed = e->text();
-    // Shortcuts (paste, select all) and keys without a character (arrows, Home) are not typing.
-    const bool shortcut = e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
-    if (!shortcut && typed.size() == 1) {
-        const QChar c = typed[0];
-        const bool character = c.isPrint() || c.unicode() == 8 || c.unicode() == 127;
-        if (character && !acceptsKey(c, !text().isEmpty(), hasSelectedText())) {
-            e->accept();
-            return;
-        }
-    }
-    QLineEdit::keyPressEvent(e);
-}
-
-void ProjectNameEdit::mousePressEvent(QMouseEvent* e) {
-    QLineEdit::mousePressEvent(e);
-    // After the click has placed the cursor, so that the selection stays.
-    QTimer::singleShot(0, this, &QLineEdit::selectAll);
-}
-
-// ---------------------------------------------------------------------------------------------
-
-TMDIChildProjects::TMDIChildProjects(QWidget* parent)
+ProjectsWindow::ProjectsWindow(QWidget* parent)
     : MdiChild(QStringLiteral("TMDIChildProjects"), parent)
-    , m_list(new QListWidget(this))
-    , m_select(new QPushButton(this))
-    , m_create(new QPushButton(this))
+    , m_projects(new QListWidget(this))
+    , m_selectButton(new QPushButton(this))
+    , m_createButton(new QPushButton(this))
     , m_name(new ProjectNameEdit(this)) {
-    m_list->setObjectName(QStringLiteral("CheckListBox1"));
-    m_select->setObjectName(QStringLiteral("Button1"));
-    m_create->setObjectName(QStringLiteral("Button2"));
-    m_name->setObjectName(QStringLiteral("Edit1"));
-    m_select->setFixedWidth(80);
-    m_create->setFixedWidth(80);
+    m_projects->setObjectName(QLatin1String(ProjectsControls::projects));
+    m_selectButton->setObjectName(QLatin1String(ProjectsControls::select));
+    m_createButton->setObjectName(QLatin1String(ProjectsControls::create));
+    m_name->setObjectName(QLatin1String(ProjectsControls::newName));
+    m_selectButton->setFixedWidth(80);
+    m_createButton->setFixedWidth(80);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(3, 3, 3, 3);
     grid->setSpacing(3);
-    grid->addWidget(m_list, 0, 0);
+    grid->addWidget(m_projects, 0, 0);
     auto* row = new QHBoxLayout;
     row->setSpacing(3);
-    row->addWidget(m_select);
-    row->addWidget(m_create);
+    row->addWidget(m_selectButton);
+    row->addWidget(m_createButton);
     row->addWidget(m_name, 1);
     auto* rowHolder = new QWidget(this);
     rowHolder->setFixedHeight(31);
@@ -97,45 +62,45 @@ TMDIChildProjects::TMDIChildProjects(QWidget* parent)
     grid->setRowStretch(0, 1);
     resize(560, 300);
 
-    connect(m_select, &QPushButton::clicked, this, &TMDIChildProjects::Button1Click);
-    connect(m_create, &QPushButton::clicked, this, &TMDIChildProjects::Button2Click);
-    connect(m_name, &QLineEdit::returnPressed, this, &TMDIChildProjects::Button2Click);
-    connect(m_list, &QListWidget::itemChanged, this, &TMDIChildProjects::itemChanged);
+    connect(m_selectButton, &QPushButton::clicked, this, &ProjectsWindow::selectProject);
+    connect(m_createButton, &QPushButton::clicked, this, &ProjectsWindow::createProject);
+    connect(m_name, &QLineEdit::returnPressed, this, &ProjectsWindow::createProject);
+    connect(m_projects, &QListWidget::itemChanged, this, &ProjectsWindow::projectChecked);
 }
 
-WindowKind TMDIChildProjects::windowKind() {
-    return {QStringLiteral("TMDIChildProjects"), false, false, [] { return new TMDIChildProjects; }};
+WindowKind ProjectsWindow::windowKind() {
+    return {QStringLiteral("TMDIChildProjects"), false, false, [] { return new ProjectsWindow; }};
 }
 
-LangTable TMDIChildProjects::texts() {
+LangTable ProjectsWindow::texts() {
     return kTexts;
 }
 
-void TMDIChildProjects::seedTextsIfFlagged() {
-    const QString& settings = app().SettingsFile;
+void ProjectsWindow::seedTextsIfFlagged() {
+    const AppSettings settings;
     const QString flag = QStringLiteral("CreateLanguageProjects");
-    if (!ReadIniBool(settings, QStringLiteral("Main"), flag, true)) return;
+    if (!settings.windowSeedsTexts(flag)) return;
     WriteLangTable(texts());
-    WriteIniBool(settings, QStringLiteral("Main"), flag, false);
+    settings.setWindowSeedsTexts(flag, false);
 }
 
-void TMDIChildProjects::FormChangeLanguage() {
+void ProjectsWindow::FormChangeLanguage() {
     const LangPack pack = LangPack::current();
     setWindowTitle(pack.text(kTexts, "Projects.Caption"));
-    m_select->setText(pack.text(kTexts, "Projects.Button1"));
-    m_create->setText(pack.text(kTexts, "Projects.Button2"));
+    m_selectButton->setText(pack.text(kTexts, "Projects.Button1"));
+    m_createButton->setText(pack.text(kTexts, "Projects.Button2"));
     // The prompt follows the language as long as the user has not typed a name.
     const QString prompt = MessageText("msgnewprojectname");
     if (m_name->text() == m_prompt) m_name->setText(prompt);
     m_prompt = prompt;
-    if (m_list->count() == 1 && !m_list->isEnabled()) m_list->item(0)->setText(noProjectsText());
+    if (m_projects->count() == 1 && !m_projects->isEnabled()) m_projects->item(0)->setText(noProjectsText());
 }
 
-QString TMDIChildProjects::noProjectsText() {
+QString ProjectsWindow::noProjectsText() {
     return MessageText("msgforuser") + app().CurrentUser + MessageText("msgnoavailableprojects");
 }
 
-void TMDIChildProjects::FormActivate() {
+void ProjectsWindow::FormActivate() {
     BusyCursorScope busy;
     m_prompt = MessageText("msgnewprojectname");
     m_name->setText(m_prompt);
@@ -143,17 +108,17 @@ void TMDIChildProjects::FormActivate() {
     fillList();
 }
 
-void TMDIChildProjects::fillList() {
+void ProjectsWindow::fillList() {
     const AppState& s = app();
     m_filling = true;
-    m_list->setEnabled(true);
-    m_list->clear();
+    m_projects->setEnabled(true);
+    m_projects->clear();
     const QStringList files = ListProjectFiles(s.UserDir);
     if (files.isEmpty()) {
         auto* line = new QListWidgetItem(noProjectsText());
         line->setFlags(Qt::NoItemFlags);
-        m_list->addItem(line);
-        m_list->setEnabled(false);
+        m_projects->addItem(line);
+        m_projects->setEnabled(false);
         m_filling = false;
         return;
     }
@@ -162,49 +127,49 @@ void TMDIChildProjects::fillList() {
         auto* line = new QListWidgetItem(files[i]);
         line->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         line->setCheckState(Qt::Unchecked);
-        m_list->addItem(line);
+        m_projects->addItem(line);
         if (files[i] == s.ProjectFile) chosen = i;
     }
-    m_list->item(chosen)->setCheckState(Qt::Checked);
-    m_list->setCurrentRow(chosen);
+    m_projects->item(chosen)->setCheckState(Qt::Checked);
+    m_projects->setCurrentRow(chosen);
     m_filling = false;
     makeCurrent(chosen);
 }
 
 // Checking a line makes that project current (in memory and in the settings), without opening it.
-void TMDIChildProjects::itemChanged(QListWidgetItem* item) {
+void ProjectsWindow::projectChecked(QListWidgetItem* item) {
     if (m_filling) return;
     m_filling = true;
-    for (int i = 0; i < m_list->count(); ++i)
-        m_list->item(i)->setCheckState(m_list->item(i) == item ? Qt::Checked : Qt::Unchecked);
+    for (int i = 0; i < m_projects->count(); ++i)
+        m_projects->item(i)->setCheckState(m_projects->item(i) == item ? Qt::Checked : Qt::Unchecked);
     m_filling = false;
-    makeCurrent(m_list->row(item));
+    makeCurrent(m_projects->row(item));
 }
 
-void TMDIChildProjects::makeCurrent(int row) {
-    const QString file = m_list->item(row)->text();
+void ProjectsWindow::makeCurrent(int row) {
+    const QString file = m_projects->item(row)->text();
     app().setProject(projectNameFromFileName(QFileInfo(file).fileName()), file);
     StoreCurrentProject();
 }
 
-void TMDIChildProjects::Button1Click() {
+void ProjectsWindow::selectProject() {
     BusyCursorScope busy;
     AppState& s = app();
-    if (m_list->count() == 0 || !(m_list->item(0)->flags() & Qt::ItemIsEnabled)) {
+    if (m_projects->count() == 0 || !(m_projects->item(0)->flags() & Qt::ItemIsEnabled)) {
         dialogs().message(this, MessageText("headerapp"), noProjectsText(), Dialogs::Icon::Information);
         return;
     }
     int row = 0;
-    for (int i = 0; i < m_list->count(); ++i)
-        if (m_list->item(i)->checkState() == Qt::Checked) row = i;
-    const QString name = projectNameFromFileName(QFileInfo(m_list->item(row)->text()).fileName());
+    for (int i = 0; i < m_projects->count(); ++i)
+        if (m_projects->item(i)->checkState() == Qt::Checked) row = i;
+    const QString name = projectNameFromFileName(QFileInfo(m_projects->item(row)->text()).fileName());
     s.setProject(name, s.projectFileFor(name));
     StoreCurrentProject();
     OpenCurrentProject(this);
     close();
 }
 
-void TMDIChildProjects::Button2Click() {
+void ProjectsWindow::createProject() {
     BusyCursorScope busy;
     const QString typed = m_name->text();
     const QString name = typed == m_prompt ? QString() : projectNameFromText(typed);

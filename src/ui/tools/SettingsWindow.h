@@ -5,14 +5,13 @@
 #include "ui/app/WindowRegistry.h"
 
 class QListWidget;
-class QListWidgetItem;
 
 namespace qvx {
 
-class TMDIChildSettings : public MdiChild {
+class SettingsWindow : public MdiChild {
     Q_OBJECT
 public:
-    explicit TMDIChildSettings(QWidget* parent = nullptr);
+    explicit SettingsWindow(QWidget* parent = nullptr);
     static WindowKind windowKind();
 
     LangTable langTable() const override;
@@ -24,9 +23,9 @@ protected:
 
 private:
     void loadChecks();
-    void CheckListBox1ClickCheck(QListWidgetItem* item);
+    void storeChecks();
 
-    QListWidget* m_list;
+    QListWidget* m_options;
     bool m_loading = false;
 };
 

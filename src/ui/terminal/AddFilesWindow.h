@@ -17,10 +17,10 @@ class QPushButton;
 
 namespace qvx {
 
-class TMDIChildAddFiles : public MdiChild {
+class AddFilesWindow : public MdiChild {
     Q_OBJECT
 public:
-    explicit TMDIChildAddFiles(QWidget* parent = nullptr);
+    explicit AddFilesWindow(QWidget* parent = nullptr);
     static WindowKind windowKind();
 
     LangTable langTable() const override;
@@ -39,30 +39,30 @@ protected:
     bool FormClose() override;
 
 private:
-    void Button1Click(); // Folder
-    void Button3Click(); // AppData
-    void Button2Click(); // Add
-    void Button4Click(); // Settings / OK
-    void ComboBox1Change();
-    void fileLineChecked(QListWidgetItem* item);
-    void panelLineChecked(QListWidgetItem* item);
-
     void chooseFolder(const QString& root);
+    void chooseAnyFolder();
+    void chooseAppDataFolder();
+    void addFiles();
+    void toggleSettings();
+    void depthChosen();
+    void fileLineChecked(QListWidgetItem* item);
+    void targetLineChecked(QListWidgetItem* item);
+
     void listLastDir();
-    std::optional<int> SelectFolder(const QString& fileName);
+    std::optional<int> askTargetFolder(const QString& fileName);
     void enableFileMode(bool enabled);
 
-    QWidget* m_mainPanel = nullptr;     // GridPanel1
-    QWidget* m_sidePanel = nullptr;     // GridPanel3
-    QListWidget* m_list = nullptr;      // CheckListBox1
-    QListWidget* m_panelList = nullptr; // CheckListBox2
+    QWidget* m_mainPanel = nullptr;
+    QWidget* m_targetPanel = nullptr;
+    QListWidget* m_list = nullptr;
+    QListWidget* m_targetList = nullptr;
     QLabel* m_askedFile = nullptr;
-    QComboBox* m_depth = nullptr;      // ComboBox1
-    QPushButton* m_folder = nullptr;   // Button1
-    QPushButton* m_add = nullptr;      // Button2
-    QPushButton* m_appData = nullptr;  // Button3
-    QPushButton* m_settings = nullptr; // Button4
-    QPushButton* m_panelAdd = nullptr; // Button6
+    QComboBox* m_depth = nullptr;
+    QPushButton* m_folderButton = nullptr;
+    QPushButton* m_addButton = nullptr;
+    QPushButton* m_appDataButton = nullptr;
+    QPushButton* m_settingsButton = nullptr;
+    QPushButton* m_targetAddButton = nullptr;
 
     bool m_settingsMode = false;
     bool m_filling = false;

@@ -1,9 +1,9 @@
-#include "ui/app/ChildLanguage.h"
+#include "ui/app/LanguageWindow.h"
 
 #include "core/base/AppState.h"
 #include "core/i18n/LanguageList.h"
 #include "core/i18n/MainTexts.h"
-#include "core/settings/SettingsStore.h"
+#include "core/settings/AppSettings.h"
 #include "ui/app/BusyCursor.h"
 #include "ui/app/Dialogs.h"
 #include "ui/app/MainWindowAccess.h"
@@ -25,14 +25,16 @@ const LangText kTexts[] = {
 
 int g_chosen = 0;
 
+using Controls = LanguageWindowControls;
+
 } // namespace
 
-TMDILanguage::TMDILanguage(QWidget* parent)
+LanguageWindow::LanguageWindow(QWidget* parent)
     : MdiChild(QStringLiteral("TMDILanguage"), parent)
     , m_list(new QListWidget(this))
     , m_select(new QPushButton(this)) {
-    m_list->setObjectName(QStringLiteral("CheckListBox1"));
-    m_select->setObjectName(QStringLiteral("Button1"));
+    m_list->setObjectName(QLatin1String(Controls::languages));
+    m_select->setObjectName(QLatin1String(Controls::select));
     m_select->setFixedWidth(100);
 
     auto* grid = new QGridLayout(this);
@@ -49,29 +51,29 @@ TMDILanguage::TMDILanguage(QWidget* parent)
     grid->setRowStretch(0, 1);
     resize(300, 240);
 
-    connect(m_select, &QPushButton::clicked, this, &TMDILanguage::Button1Click);
-    connect(m_list, &QListWidget::itemChanged, this, &TMDILanguage::itemChanged);
+    connect(m_select, &QPushButton::clicked, this, &LanguageWindow::selectLanguage);
+    connect(m_list, &QListWidget::itemChanged, this, &LanguageWindow::itemChanged);
 }
 
-WindowKind TMDILanguage::windowKind() {
-    return {QStringLiteral("TMDILanguage"), false, false, [] { return new TMDILanguage; }};
+WindowKind LanguageWindow::windowKind() {
+    return {QStringLiteral("TMDILanguage"), false, false, [] { return new LanguageWindow; }};
 }
 
-LangTable TMDILanguage::langTable() const {
+LangTable LanguageWindow::langTable() const {
     return kTexts;
 }
 
-int TMDILanguage::chosenIndex() {
+int LanguageWindow::chosenIndex() {
     return g_chosen;
 }
 
-void TMDILanguage::FormChangeLanguage() {
+void LanguageWindow::FormChangeLanguage() {
     const LangPack pack = LangPack::current();
     setWindowTitle(pack.text(kTexts, "Language.Caption"));
     m_select->setText(pack.text(kTexts, "Language.Button1"));
 }
 
-void TMDILanguage::FormActivate() {
+void LanguageWindow::FormActivate() {
     BusyCursorScope busy;
     m_updating = true;
     m_list->clear();
@@ -89,7 +91,7 @@ void TMDILanguage::FormActivate() {
 }
 
 // Keeps exactly one line checked; the newly checked line becomes the chosen one.
-void TMDILanguage::itemChanged(QListWidgetItem*) {
+void LanguageWindow::itemChanged(QListWidgetItem*) {
     if (m_updating) return;
     m_updating = true;
     int next = -1;
@@ -113,11 +115,11 @@ void TMDILanguage::itemChanged(QListWidgetItem*) {
     m_updating = false;
 }
 
-void TMDILanguage::Button1Click() {
+void LanguageWindow::selectLanguage() {
     if (g_chosen < 0 || g_chosen >= m_list->count()) return;
     AppState& s = app();
     s.Lang = m_list->item(g_chosen)->text();
-    WriteIniString(s.SettingsFile, QStringLiteral("Languages"), QStringLiteral("Lang"), s.Lang);
+    AppSettings(s.SettingsFile).setLanguage(s.Lang);
     if (MainWindowAccess* main = MainWindowAccess::instance()) {
         main->ApplyMainLanguage(s.Lang);
         main->ApplyLanguageToChildren();

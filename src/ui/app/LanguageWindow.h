@@ -11,17 +11,23 @@ class QPushButton;
 
 namespace qvx {
 
-class TMDILanguage : public MdiChild {
+// The object names of the window's controls, by purpose (the language key "Language.Button1" and
+// stored layouts use them).
+struct LanguageWindowControls {
+    static constexpr const char* languages = "CheckListBox1";
+    static constexpr const char* select = "Button1";
+};
+
+class LanguageWindow : public MdiChild {
     Q_OBJECT
 public:
-    explicit TMDILanguage(QWidget* parent = nullptr);
+    explicit LanguageWindow(QWidget* parent = nullptr);
     static WindowKind windowKind();
 
     LangTable langTable() const override;
     QString languageFlag() const override { return QStringLiteral("CreateLanguageLanguage"); }
     void FormChangeLanguage() override;
 
-    void Button1Click(); // Select
     // The line Select makes current; shared by every language window.
     static int chosenIndex();
 
@@ -30,6 +36,8 @@ protected:
 
 private:
     void itemChanged(QListWidgetItem* item);
+    // Select: the checked language becomes current everywhere, and the window closes.
+    void selectLanguage();
 
     QListWidget* m_list;
     QPushButton* m_select;

@@ -1,15 +1,17 @@
-#include "ui/optimization/TMDIChildOptimization.h"
+#include "ui/optimization/OptimizationWindow.h"
 
 #include "core/base/AppState.h"
 #include "core/i18n/MainTexts.h"
 #include "core/optimization/OptimizationImport.h"
 #include "core/optimization/OptimizationPageImport.h"
-#include "core/settings/SettingsStore.h"
+#include "core/settings/ProjectSettings.h"
 #include "ui/app/BusyCursor.h"
 #include "ui/app/Dialogs.h"
 #include "ui/grid/DataGrid.h"
+#include "ui/optimization/OptimizationImportControls.h"
 #include "ui/optimization/OptimizationImportPanel.h"
 #include "ui/optimization/OptimizationTexts.h"
+#include "ui/optimization/OptimizationWindowSettings.h"
 #include "ui/reports/DroppedPages.h"
 
 #include <QCoreApplication>
@@ -21,99 +23,103 @@ namespace qvx {
 
 namespace {
 
-const QString kSymbols = QStringLiteral("Symbols");
-
-// The controls the import panel locks while it is open.
+// The controls the import panel locks while it is open: the grid and every shared command but the
+// import's Cancel.
 QStringList lockedCommands() {
-    QStringList names = {QStringLiteral("GridPanel1"), QStringLiteral("DBGridEh1"), QStringLiteral("Memo1"),
-                         QStringLiteral("Memo4"), QStringLiteral("ComboBox1")};
-    for (int i : {1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 25, 26})
-        names.append(QStringLiteral("Button%1").arg(i));
-    return names;
+    const BrowserControls& c = BrowserKind::optimization().controls;
+    return {QStringLiteral("GridPanel1"),
+            QStringLiteral("DBGridEh1"),
+            c.settingsBox,
+            c.compareBox,
+            c.formats,
+            c.hideData,
+            c.showData,
+            c.hideScreen,
+            c.showScreen,
+            c.saveTable,
+            c.add,
+            c.deleteRows,
+            c.compare,
+            c.markAll,
+            c.unmarkAll,
+            c.saveSet,
+            c.saveSetAs,
+            c.saveTableAs,
+            c.compareSave,
+            c.compareSaveAs,
+            c.compareClose,
+            c.saveFilter,
+            c.saveFilterAs,
+            c.loadFilter,
+            c.clearFilter,
+            c.reload,
+            c.align,
+            c.saveAllSets};
 }
 
 } // namespace
 
-TMDIChildOptimization::TMDIChildOptimization(QWidget* parent)
+OptimizationWindow::OptimizationWindow(QWidget* parent)
     : BrowserWindow(BrowserKind::optimization(), parent) {
-    progressPanel()->setObjectName(QStringLiteral("GridPanel10"));
+    progressPanel()->setObjectName(QLatin1String(OptimizationImportControls::progressPanel));
     m_panel = new OptimizationImportPanel;
     addLeftPanel(m_panel);
-    connect(m_panel, &OptimizationImportPanel::importClicked, this, &TMDIChildOptimization::Button6Click);
-    connect(m_panel, &OptimizationImportPanel::cancelClicked, this, &TMDIChildOptimization::Button12Click);
-    connect(m_panel, &OptimizationImportPanel::openReportClicked, this,
-            &TMDIChildOptimization::openReportPages);
+    connect(m_panel, &OptimizationImportPanel::importClicked, this, &OptimizationWindow::importPasted);
+    connect(m_panel, &OptimizationImportPanel::cancelClicked, this, &OptimizationWindow::closeImportPanel);
+    connect(m_panel, &OptimizationImportPanel::openReportClicked, this, &OptimizationWindow::openReportPages);
     setAcceptDrops(true);
 }
 
-WindowKind TMDIChildOptimization::windowKind() {
-    return {QStringLiteral("TMDIChildOptimization"), true, false, [] { return new TMDIChildOptimization; }};
+WindowKind OptimizationWindow::windowKind() {
+    return {QStringLiteral("TMDIChildOptimization"), true, false, [] { return new OptimizationWindow; }};
 }
 
-LangTable TMDIChildOptimization::langTable() const {
+LangTable OptimizationWindow::langTable() const {
     return optimizationTexts();
 }
 
-void TMDIChildOptimization::FormActivate() {
+void OptimizationWindow::FormActivate() {
     BrowserWindow::FormActivate();
-    seedSymbols();
-    m_panel->GetComboboxSymbols();
+    OptimizationWindowSettings().seedKnownSymbols();
+    m_panel->loadKnownSymbols();
 }
 
-void TMDIChildOptimization::seedSymbols() {
-    const QString& file = app().ProjectFile;
-    if (!ReadSection(file, QStringLiteral("ini"), kSymbols).isEmpty()) return;
-    SettingsBatch batch(file, QStringLiteral("ini"));
-    for (const char* symbol : {"AUDUSD", "EURUSD", "GBPUSD", "USDCAD", "USDCHF", "USDJPY"})
-        batch.write(kSymbols, QLatin1String(symbol), QLatin1String(symbol));
-    // A run imported before the window first opened (a page from the command line) keeps its symbol.
-    if (ReadIniString(file, QStringLiteral("Optimization"), QStringLiteral("Symbol")).isEmpty())
-        batch.write(QStringLiteral("Optimization"), QStringLiteral("Symbol"), QStringLiteral("EURUSD"));
-    batch.commit(); // a failure was reported; the list then stays empty
-}
-
-void TMDIChildOptimization::setCommandsEnabled(bool on) {
+void OptimizationWindow::setCommandsEnabled(bool on) {
     for (const QString& name : lockedCommands())
         if (QWidget* w = findChild<QWidget*>(name)) w->setEnabled(on);
 }
 
-void TMDIChildOptimization::Button7Click() {
+void OptimizationWindow::openImportPanel() {
     if (isImporting() || m_panel->isVisible()) return;
     BusyCursorScope busy;
     if (saveFilterBeforeExit()) SaveFilter();
     storeLayout();
     m_panel->clearPaste();
-    GP1Disabled();
+    setCommandsEnabled(false);
     m_panel->show();
     m_panel->setRun(OptimizationRunInfo::load(ProjectPaths::current()));
 }
 
-void TMDIChildOptimization::Button12Click() {
-    closeImportPanel();
-}
-
-void TMDIChildOptimization::closeImportPanel() {
+void OptimizationWindow::closeImportPanel() {
     m_panel->hide();
     readViewFlags();
     ShowWindows();
     ShowDetails();
-    GP1Enabled();
+    setCommandsEnabled(true);
     m_panel->clearPaste();
 }
 
-void TMDIChildOptimization::openReportPages() {
+void OptimizationWindow::openReportPages() {
     if (isImporting()) return;
-    const QString folderKey = QStringLiteral("LastDir");
-    const QString folder = ReadIniString(app().ProjectFile, QStringLiteral("Folders"), folderKey);
-    const QStringList files =
-        dialogs().openFiles(this, QString(), folder, QStringLiteral("HTML Files (*.htm *.html)"));
+    const ProjectSettings settings;
+    const QStringList files = dialogs().openFiles(this, QString(), settings.importFolder(),
+                                                  QStringLiteral("HTML Files (*.htm *.html)"));
     if (files.isEmpty()) return;
-    const QString chosenFolder = QFileInfo(files.first()).absolutePath() + QLatin1Char('/');
-    WriteIniString(app().ProjectFile, QStringLiteral("Folders"), folderKey, chosenFolder);
+    settings.setImportFolder(QFileInfo(files.first()).absolutePath() + QLatin1Char('/'));
     importReportPages(files);
 }
 
-OptimizationImportCallbacks TMDIChildOptimization::progressCallbacks(int& shown) {
+OptimizationImportCallbacks OptimizationWindow::progressCallbacks(int& shown) {
     OptimizationImportCallbacks callbacks;
     callbacks.progress = [this, &shown](int percent) {
         // The text changes at most 101 times however many passes there are.
@@ -130,7 +136,7 @@ OptimizationImportCallbacks TMDIChildOptimization::progressCallbacks(int& shown)
     return callbacks;
 }
 
-void TMDIChildOptimization::importReportPages(const QStringList& paths) {
+void OptimizationWindow::importReportPages(const QStringList& paths) {
     if (isImporting() || paths.isEmpty()) return;
     if (m_panel->isVisible()) closeImportPanel();
     BusyCursorScope busy;
@@ -145,6 +151,17 @@ void TMDIChildOptimization::importReportPages(const QStringList& paths) {
     const OptimizationPagesResult result = importer.importPages(paths, callbacks);
     // The panel shows the run of the last page read, as the next paste starts from it.
     m_panel->setRun(OptimizationRunInfo::load(project));
+    showImportedPasses();
+    QStringList messages, withoutColumn;
+    if (result.anyFailed() || result.count(OptimizationPageStatus::NotPage) > 0 || result.pages.isEmpty())
+        messages.append(result.summary());
+    for (const OptimizationPageOutcome& page : result.pages)
+        withoutColumn.append(page.withoutColumn);
+    withoutColumn.removeDuplicates();
+    showImportMessages(messages, withoutColumn);
+}
+
+void OptimizationWindow::showImportedPasses() {
     SelectData();
     ShowWindows();
     ShowDetails();
@@ -152,20 +169,28 @@ void TMDIChildOptimization::importReportPages(const QStringList& paths) {
     goLastRecord();
     progressPanel()->hide();
     setImporting(false);
-    if (result.anyFailed() || result.count(OptimizationPageStatus::NotPage) > 0 || result.pages.isEmpty()) {
-        BusyCursorOff();
-        dialogs().message(this, MessageText("headerapp"), result.summary(), Dialogs::Icon::Warning);
-    }
 }
 
-void TMDIChildOptimization::dragEnterEvent(QDragEnterEvent* event) {
+void OptimizationWindow::showImportMessages(QStringList messages, const QStringList& withoutColumn) {
+    // The passes are stored, but these inputs can be filtered and sorted only through Settings.
+    if (!withoutColumn.isEmpty())
+        messages.append(
+            text("Optimization.ColumnLimitNote")
+                .arg(QString::number(withoutColumn.size()), withoutColumn.join(QStringLiteral(", "))));
+    if (messages.isEmpty()) return;
+    BusyCursorOff();
+    dialogs().message(this, MessageText("headerapp"), messages.join(QStringLiteral("\n\n")),
+                      Dialogs::Icon::Warning);
+}
+
+void OptimizationWindow::dragEnterEvent(QDragEnterEvent* event) {
     if (!isImporting() && !droppedPagePaths(event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
 }
 
-void TMDIChildOptimization::dropEvent(QDropEvent* event) {
+void OptimizationWindow::dropEvent(QDropEvent* event) {
     const QStringList paths = droppedPagePaths(event->mimeData());
     if (paths.isEmpty() || isImporting()) {
         event->ignore();
@@ -175,26 +200,26 @@ void TMDIChildOptimization::dropEvent(QDropEvent* event) {
     importReportPages(paths);
 }
 
-void TMDIChildOptimization::Button6Click() {
+void OptimizationWindow::importPasted() {
     if (isImporting()) return;
     m_panel->run().save(ProjectPaths::current());
     m_panel->hide();
-    GetData();
+    storePastedPasses();
     readViewFlags();
     ShowWindows();
     ShowDetails();
-    GP1Enabled();
+    setCommandsEnabled(true);
     m_panel->clearPaste();
 }
 
-qint64 TMDIChildOptimization::lastRecordId() const {
+qint64 OptimizationWindow::lastRecordId() const {
     const std::vector<int>& rows = grid()->view().rows();
     const int idColumn = grid()->records().columnIndex(QStringLiteral("id"));
     if (rows.empty() || idColumn < 0) return 0;
     return grid()->records().value(rows.back(), idColumn).toLongLong();
 }
 
-void TMDIChildOptimization::GetData() {
+void OptimizationWindow::storePastedPasses() {
     BusyCursorScope busy;
     clearCancel();
     // Closing is refused and the commands are locked until the import is over.
@@ -217,18 +242,12 @@ void TMDIChildOptimization::GetData() {
                           Dialogs::Icon::Information);
         return;
     }
-    SelectData();
-    ShowWindows();
-    ShowDetails();
-    SetFilter();
-    goLastRecord();
-    progressPanel()->hide();
-    setImporting(false);
-    if (!result.cancelled && result.copyFile.isEmpty() && !result.errors.isEmpty()) {
-        // The passes are stored; only their copy in the project folder could not be written.
-        BusyCursorOff();
-        dialogs().message(this, MessageText("headerapp"), result.errors.last(), Dialogs::Icon::Warning);
-    }
+    showImportedPasses();
+    QStringList messages;
+    // The passes are stored; only their copy in the project folder could not be written.
+    if (!result.cancelled && result.copyFile.isEmpty() && !result.errors.isEmpty())
+        messages.append(result.errors.last());
+    showImportMessages(messages, result.withoutColumn);
 }
 
 } // namespace qvx

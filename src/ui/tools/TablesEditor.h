@@ -15,10 +15,10 @@ namespace qvx {
 
 class DataGrid;
 
-class TMDIChildBase : public MdiChild {
+class TablesEditor : public MdiChild {
     Q_OBJECT
 public:
-    explicit TMDIChildBase(QWidget* parent = nullptr);
+    explicit TablesEditor(QWidget* parent = nullptr);
     static WindowKind windowKind();
 
     LangTable langTable() const override;
@@ -39,30 +39,30 @@ protected:
     bool FormClose() override;
 
 private:
-    void selectComboIndex(int index);
-    void SelectData(int index);
-    void SetGridParameters();
-    void SaveGridParameters(int index);
+    void showTableChoice(int index);
+    void loadTable(int index);
+    void restoreTableLayout();
+    void saveTableLayout(int index);
     void applyGridMode();
     bool confirmDelete();
     void deleteSelected();
     void commitPendingEdit();
     void fetchAllRows();
 
-    void ComboBox1Change(int index);
-    void Button1Click();
-    void Button4Click();
-    void Button5Click();
+    void tableChosen(int index);
+    void deleteRows();
+    void deleteAllRows();
+    void alignColumns();
     void markAll(bool on);
-    void DBGridEh1DblClick();
+    void toggleFieldMode();
 
     QWidget* m_panel;
     DataGrid* m_grid;
-    QLabel* m_label;
-    QComboBox* m_combo;
-    QPushButton* m_delete;
-    QPushButton* m_deleteAll;
-    QPushButton* m_align;
+    QLabel* m_tableLabel;
+    QComboBox* m_tableBox;
+    QPushButton* m_deleteButton;
+    QPushButton* m_deleteAllButton;
+    QPushButton* m_alignButton;
     int m_current = -1;
     bool m_fieldEdit = false;
     bool m_filling = false;

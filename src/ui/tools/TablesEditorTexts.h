@@ -5,8 +5,8 @@
 
 namespace qvx {
 
-LangTable baseTexts();
+LangTable tablesEditorTexts();
 // The key of the table box's line `index` ("Base.ComboBox1.Item[3]").
-const char* baseTableTextKey(int index);
+const char* tableBoxTextKey(int index);
 
 } // namespace qvx

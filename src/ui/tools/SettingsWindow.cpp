@@ -1,7 +1,8 @@
-#include "ui/tools/ChildSettings.h"
+#include "ui/tools/SettingsWindow.h"
 
 #include "core/settings/SettingsOptions.h"
 #include "ui/app/BusyCursor.h"
+#include "ui/tools/SettingsWindowControls.h"
 
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -34,59 +35,59 @@ const LangText kTexts[] = {
 
 } // namespace
 
-TMDIChildSettings::TMDIChildSettings(QWidget* parent)
+SettingsWindow::SettingsWindow(QWidget* parent)
     : MdiChild(QStringLiteral("TMDIChildSettings"), parent)
-    , m_list(new QListWidget(this)) {
-    m_list->setObjectName(QStringLiteral("CheckListBox1"));
+    , m_options(new QListWidget(this)) {
+    m_options->setObjectName(QLatin1String(SettingsWindowControls::options));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_list);
+    layout->addWidget(m_options);
     resize(640, 250);
-    connect(m_list, &QListWidget::itemChanged, this, &TMDIChildSettings::CheckListBox1ClickCheck);
+    connect(m_options, &QListWidget::itemChanged, this, &SettingsWindow::storeChecks);
 }
 
-WindowKind TMDIChildSettings::windowKind() {
-    return {QStringLiteral("TMDIChildSettings"), true, true, [] { return new TMDIChildSettings; }};
+WindowKind SettingsWindow::windowKind() {
+    return {QStringLiteral("TMDIChildSettings"), true, true, [] { return new SettingsWindow; }};
 }
 
-LangTable TMDIChildSettings::langTable() const {
+LangTable SettingsWindow::langTable() const {
     return kTexts;
 }
 
-void TMDIChildSettings::FormChangeLanguage() {
+void SettingsWindow::FormChangeLanguage() {
     const LangPack pack = LangPack::current();
     setWindowTitle(pack.text(kTexts, "Settings.Caption"));
     m_loading = true;
-    m_list->clear();
+    m_options->clear();
     for (int i = 0; i < kSettingsOptionCount; ++i) {
         auto* item = new QListWidgetItem(pack.text(kTexts[i + 1]));
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
-        m_list->addItem(item);
+        m_options->addItem(item);
     }
     m_loading = false;
     loadChecks();
 }
 
-void TMDIChildSettings::FormActivate() {
+void SettingsWindow::FormActivate() {
     BusyCursorScope busy;
     loadChecks();
 }
 
-void TMDIChildSettings::loadChecks() {
+void SettingsWindow::loadChecks() {
     m_loading = true;
     const QList<bool> values = ReadSettingsOptions();
-    for (int i = 0; i < m_list->count() && i < values.size(); ++i)
-        m_list->item(i)->setCheckState(values[i] ? Qt::Checked : Qt::Unchecked);
+    for (int i = 0; i < m_options->count() && i < values.size(); ++i)
+        m_options->item(i)->setCheckState(values[i] ? Qt::Checked : Qt::Unchecked);
     m_loading = false;
 }
 
 // Any click on a check box writes all nine options.
-void TMDIChildSettings::CheckListBox1ClickCheck(QListWidgetItem*) {
+void SettingsWindow::storeChecks() {
     if (m_loading) return;
     QList<bool> values;
-    for (int i = 0; i < m_list->count(); ++i)
-        values.append(m_list->item(i)->checkState() == Qt::Checked);
+    for (int i = 0; i < m_options->count(); ++i)
+        values.append(m_options->item(i)->checkState() == Qt::Checked);
     WriteSettingsOptions(values);
 }
 

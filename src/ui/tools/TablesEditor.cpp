@@ -1,4 +1,4 @@
-#include "ui/tools/ChildBase.h"
+#include "ui/tools/TablesEditor.h"
 
 #include "core/base/AppState.h"
 #include "core/i18n/MainTexts.h"
@@ -7,7 +7,8 @@
 #include "ui/app/BusyCursor.h"
 #include "ui/app/Dialogs.h"
 #include "ui/grid/DataGrid.h"
-#include "ui/tools/ChildBaseTexts.h"
+#include "ui/tools/TablesEditorControls.h"
+#include "ui/tools/TablesEditorTexts.h"
 
 #include <QAbstractItemDelegate>
 #include <QAction>
@@ -37,34 +38,35 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 
 } // namespace
 
-TMDIChildBase::TMDIChildBase(QWidget* parent)
+TablesEditor::TablesEditor(QWidget* parent)
     : MdiChild(QStringLiteral("TMDIChildBase"), parent) {
+    using C = TablesEditorControls;
     m_panel = new QWidget(this);
-    m_panel->setObjectName(QStringLiteral("GridPanel1"));
+    m_panel->setObjectName(QLatin1String(C::panel));
     m_grid = new DataGrid(m_panel);
-    m_grid->setObjectName(QStringLiteral("DBGridEh1"));
+    m_grid->setObjectName(QLatin1String(C::grid));
     m_grid->setFilterRowVisible(true);
     m_grid->setSearchBoxVisible(true);
 
-    m_label = new QLabel(m_panel);
-    m_label->setObjectName(QStringLiteral("Label1"));
-    m_combo = new QComboBox(m_panel);
-    m_combo->setObjectName(QStringLiteral("ComboBox1"));
-    m_combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    m_delete = makeButton(m_panel, "Button1");
-    m_deleteAll = makeButton(m_panel, "Button4");
-    m_align = makeButton(m_panel, "Button5");
-    QPushButton* markOn = makeButton(m_panel, "Button10", QStringLiteral("[ + ]"));
-    QPushButton* markOff = makeButton(m_panel, "Button11", QStringLiteral("[ - ]"));
+    m_tableLabel = new QLabel(m_panel);
+    m_tableLabel->setObjectName(QLatin1String(C::tableLabel));
+    m_tableBox = new QComboBox(m_panel);
+    m_tableBox->setObjectName(QLatin1String(C::tables));
+    m_tableBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_deleteButton = makeButton(m_panel, C::deleteRows);
+    m_deleteAllButton = makeButton(m_panel, C::deleteAllRows);
+    m_alignButton = makeButton(m_panel, C::alignColumns);
+    QPushButton* markAllButton = makeButton(m_panel, C::markAll, QStringLiteral("[ + ]"));
+    QPushButton* unmarkAllButton = makeButton(m_panel, C::unmarkAll, QStringLiteral("[ - ]"));
 
     auto* row = new QHBoxLayout;
-    row->addWidget(m_label);
-    row->addWidget(m_combo);
-    row->addWidget(m_delete);
-    row->addWidget(m_deleteAll);
-    row->addWidget(m_align);
-    row->addWidget(markOn);
-    row->addWidget(markOff);
+    row->addWidget(m_tableLabel);
+    row->addWidget(m_tableBox);
+    row->addWidget(m_deleteButton);
+    row->addWidget(m_deleteAllButton);
+    row->addWidget(m_alignButton);
+    row->addWidget(markAllButton);
+    row->addWidget(unmarkAllButton);
     row->addStretch(1);
     auto* panelLayout = new QVBoxLayout(m_panel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
@@ -75,13 +77,13 @@ TMDIChildBase::TMDIChildBase(QWidget* parent)
     layout->addWidget(m_panel);
     resize(760, 460);
 
-    connect(m_combo, &QComboBox::currentIndexChanged, this, &TMDIChildBase::ComboBox1Change);
-    connect(m_delete, &QPushButton::clicked, this, &TMDIChildBase::Button1Click);
-    connect(m_deleteAll, &QPushButton::clicked, this, &TMDIChildBase::Button4Click);
-    connect(m_align, &QPushButton::clicked, this, &TMDIChildBase::Button5Click);
-    connect(markOn, &QPushButton::clicked, this, [this] { markAll(true); });
-    connect(markOff, &QPushButton::clicked, this, [this] { markAll(false); });
-    connect(m_grid, &DataGrid::recordDoubleClicked, this, &TMDIChildBase::DBGridEh1DblClick);
+    connect(m_tableBox, &QComboBox::currentIndexChanged, this, &TablesEditor::tableChosen);
+    connect(m_deleteButton, &QPushButton::clicked, this, &TablesEditor::deleteRows);
+    connect(m_deleteAllButton, &QPushButton::clicked, this, &TablesEditor::deleteAllRows);
+    connect(m_alignButton, &QPushButton::clicked, this, &TablesEditor::alignColumns);
+    connect(markAllButton, &QPushButton::clicked, this, [this] { markAll(true); });
+    connect(unmarkAllButton, &QPushButton::clicked, this, [this] { markAll(false); });
+    connect(m_grid, &DataGrid::recordDoubleClicked, this, &TablesEditor::toggleFieldMode);
     connect(m_grid, &DataGrid::deleteKeyPressed, this, [this] {
         if (confirmDelete()) deleteSelected();
     });
@@ -91,62 +93,62 @@ TMDIChildBase::TMDIChildBase(QWidget* parent)
     m_grid->setEditHandler(EditCommand::Paste, [this] { pasteClipboard(); });
 }
 
-WindowKind TMDIChildBase::windowKind() {
-    return {QStringLiteral("TMDIChildBase"), true, false, [] { return new TMDIChildBase; }};
+WindowKind TablesEditor::windowKind() {
+    return {QStringLiteral("TMDIChildBase"), true, false, [] { return new TablesEditor; }};
 }
 
-LangTable TMDIChildBase::langTable() const {
-    return baseTexts();
+LangTable TablesEditor::langTable() const {
+    return tablesEditorTexts();
 }
 
-void TMDIChildBase::FormChangeLanguage() {
+void TablesEditor::FormChangeLanguage() {
     const LangPack pack = LangPack::current();
-    const LangTable texts = baseTexts();
+    const LangTable texts = tablesEditorTexts();
     setWindowTitle(pack.text(texts, "Base.Caption"));
-    m_label->setText(pack.text(texts, "Base.Label1"));
-    m_delete->setText(pack.text(texts, "Base.Button1"));
-    m_deleteAll->setText(pack.text(texts, "Base.Button4"));
-    m_align->setText(pack.text(texts, "Base.Button5"));
+    m_tableLabel->setText(pack.text(texts, "Base.Label1"));
+    m_deleteButton->setText(pack.text(texts, "Base.Button1"));
+    m_deleteAllButton->setText(pack.text(texts, "Base.Button4"));
+    m_alignButton->setText(pack.text(texts, "Base.Button5"));
     m_filling = true;
-    m_combo->clear();
+    m_tableBox->clear();
     for (int i = 0; i < kBaseTableCount; ++i)
-        m_combo->addItem(pack.text(texts, baseTableTextKey(i)));
+        m_tableBox->addItem(pack.text(texts, tableBoxTextKey(i)));
     m_filling = false;
     const int stored = ApplyBaseIndexRule(app().SettingsFile);
     // Once a table is loaded the box keeps naming it, even when the stored choice was edited
     // meanwhile (in this very window, say): box and grid must never disagree.
-    selectComboIndex(isBaseTableIndex(m_current) ? m_current : stored);
+    showTableChoice(isBaseTableIndex(m_current) ? m_current : stored);
     m_grid->applyTexts();
 }
 
-void TMDIChildBase::selectComboIndex(int index) {
+void TablesEditor::showTableChoice(int index) {
     m_filling = true;
-    m_combo->setCurrentIndex(index);
+    m_tableBox->setCurrentIndex(index);
     m_filling = false;
 }
 
-void TMDIChildBase::FormActivate() {
+void TablesEditor::FormActivate() {
     m_panel->hide();
     const int index = ApplyBaseIndexRule(app().SettingsFile);
-    selectComboIndex(index);
+    showTableChoice(index);
     // The window opens in the mode it was left in.
     m_fieldEdit = ReadBaseFieldEdit(app().SettingsFile);
-    SelectData(index);
+    loadTable(index);
     m_panel->show();
 }
 
-bool TMDIChildBase::FormClose() {
+bool TablesEditor::FormClose() {
     if (!isActivated()) return true;
     BusyCursorScope busy;
     commitPendingEdit();
-    SaveGridParameters(m_current);
+    saveTableLayout(m_current);
     if (isBaseTableIndex(m_current)) WriteBaseIndex(app().SettingsFile, m_current);
     m_grid->close();
     return true;
 }
 
 // Loads the table of box line `index` and gives it its own layout.
-void TMDIChildBase::SelectData(int index) {
+void TablesEditor::loadTable(int index) {
     BusyCursorScope busy;
     m_grid->close();
     m_current = index;
@@ -156,17 +158,17 @@ void TMDIChildBase::SelectData(int index) {
     if (source.dbFile.isEmpty() || !QFileInfo(source.dbFile).isFile()) return;
     m_grid->open(source); // a failing statement shows the database error box
     applyGridMode();
-    SetGridParameters();
+    restoreTableLayout();
 }
 
-void TMDIChildBase::SetGridParameters() {
+void TablesEditor::restoreTableLayout() {
     const ProjectPaths project = ProjectPaths::current();
     const bool restored = project.isSet() && m_grid->restoreLayout(baseLayoutFile(project, m_current),
                                                                    baseLayoutSection(m_current));
     if (!restored) m_grid->autoFitColumns(20);
 }
 
-void TMDIChildBase::SaveGridParameters(int index) {
+void TablesEditor::saveTableLayout(int index) {
     const ProjectPaths project = ProjectPaths::current();
     // A table that could not be loaded has no layout to keep: its stored one stays.
     if (!project.isSet() || !isBaseTableIndex(index) || !m_grid->records().isOpen()) return;
@@ -174,15 +176,15 @@ void TMDIChildBase::SaveGridParameters(int index) {
     RecordBaseLayoutFile(project, index);
 }
 
-void TMDIChildBase::ComboBox1Change(int index) {
+void TablesEditor::tableChosen(int index) {
     if (m_filling || !isBaseTableIndex(index) || !isActivated()) return;
     commitPendingEdit();
-    SaveGridParameters(m_current);
+    saveTableLayout(m_current);
     WriteBaseIndex(app().SettingsFile, index);
-    SelectData(index);
+    loadTable(index);
 }
 
-void TMDIChildBase::applyGridMode() {
+void TablesEditor::applyGridMode() {
     m_grid->setRowSelectMode(!m_fieldEdit);
     if (m_fieldEdit)
         m_grid->setEditableColumns(baseEditableColumns(m_grid->records()));
@@ -190,30 +192,30 @@ void TMDIChildBase::applyGridMode() {
         m_grid->setEditableColumns({});
 }
 
-void TMDIChildBase::DBGridEh1DblClick() {
+void TablesEditor::toggleFieldMode() {
     m_fieldEdit = !m_fieldEdit;
     WriteBaseFieldEdit(app().SettingsFile, m_fieldEdit);
     applyGridMode();
 }
 
-bool TMDIChildBase::confirmDelete() {
+bool TablesEditor::confirmDelete() {
     return dialogs().message(this, MessageText("headerapp"), MessageText("msgconfirm"),
                              Dialogs::Icon::Question, Dialogs::Buttons::OkCancel) == Dialogs::Answer::Ok;
 }
 
 // A failing delete is reported by the record set and leaves the table as it was.
-void TMDIChildBase::deleteSelected() {
+void TablesEditor::deleteSelected() {
     const std::vector<int> records = m_grid->selectedRecords();
     if (!records.empty()) m_grid->deleteRecords(records);
 }
 
-void TMDIChildBase::Button1Click() {
+void TablesEditor::deleteRows() {
     if (!confirmDelete()) return;
     BusyCursorScope busy;
     deleteSelected();
 }
 
-void TMDIChildBase::Button4Click() {
+void TablesEditor::deleteAllRows() {
     if (!confirmDelete()) return;
     BusyCursorScope busy;
     fetchAllRows();
@@ -222,13 +224,13 @@ void TMDIChildBase::Button4Click() {
     if (!records.empty()) m_grid->deleteRecords(records);
 }
 
-void TMDIChildBase::Button5Click() {
+void TablesEditor::alignColumns() {
     m_grid->autoFitColumns(20);
-    SaveGridParameters(m_current);
+    saveTableLayout(m_current);
 }
 
 // Every row in view at once, in one transaction; a table without `Selected` is left alone.
-void TMDIChildBase::markAll(bool on) {
+void TablesEditor::markAll(bool on) {
     m_panel->setEnabled(false);
     fetchAllRows();
     m_grid->setMarks(on);
@@ -236,13 +238,13 @@ void TMDIChildBase::markAll(bool on) {
 }
 
 // A table loaded page by page has rows not fetched yet; "all rows" must include them.
-void TMDIChildBase::fetchAllRows() {
+void TablesEditor::fetchAllRows() {
     QAbstractItemModel* model = m_grid->tableView()->model();
     while (model->canFetchMore({}))
         model->fetchMore({});
 }
 
-void TMDIChildBase::commitPendingEdit() {
+void TablesEditor::commitPendingEdit() {
     QTableView* view = m_grid->tableView();
     // An open cell editor is the view's widget for the current cell.
     if (QWidget* editor = view->indexWidget(view->currentIndex())) {
@@ -251,13 +253,13 @@ void TMDIChildBase::commitPendingEdit() {
     }
 }
 
-void TMDIChildBase::copySelection() {
+void TablesEditor::copySelection() {
     m_grid->copySelection();
 }
 
 // Row mode: the rows go to the clipboard and then, confirmed, out of the table. Field mode:
 // the cells go to the clipboard and are emptied.
-void TMDIChildBase::cutSelection() {
+void TablesEditor::cutSelection() {
     copySelection();
     if (!m_fieldEdit) {
         if (confirmDelete()) deleteSelected();
@@ -274,7 +276,7 @@ void TMDIChildBase::cutSelection() {
 
 // Field mode only: the clipboard's block goes into the cells from the current one to the right
 // and down. Rows cannot be added here, so row mode ignores the key.
-void TMDIChildBase::pasteClipboard() {
+void TablesEditor::pasteClipboard() {
     if (!m_fieldEdit) return;
     const QModelIndex current = m_grid->tableView()->currentIndex();
     if (!current.isValid()) return;
@@ -292,7 +294,7 @@ void TMDIChildBase::pasteClipboard() {
         if (!m_grid->setValue(inView[size_t(w.viewRow)], rs.column(w.column).name, w.text)) return;
 }
 
-void TMDIChildBase::selectAll() {
+void TablesEditor::selectAll() {
     m_grid->selectAll();
 }
 
