@@ -12,7 +12,7 @@
 #include "core/db/Sqlite.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/DataGridAccessible.h"
-#include "ui/reports/TMDIChildReports.h"
+#include "ui/reports/ReportsWindow.h"
 #include "ui/shell/MainForm.h"
 
 #include <QAccessible>
