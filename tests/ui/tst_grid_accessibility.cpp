@@ -31,7 +31,8 @@ namespace {
 constexpr int kRecords = 3000;
 constexpr int kInputs = 250; // with the report's own ~50 columns: ~300, as in real projects
 
-// Records named R0..R2999 with inputs In0..In249 (In<k> of record r holds r*1000+k).
+// Records named R0..R2999 with inputs In0..In249 (In<k> of record r holds r*1000+k); the even
+// ones are marked Selected.
 void addRecords() {
     SqliteDb db(app().ProjectFile);
     db.exec(QStringLiteral("BEGIN"));
@@ -42,14 +43,15 @@ void addRecords() {
         columns += QLatin1Char(',') + quoteIdent(name);
         marks += QStringLiteral(",?");
     }
-    SqliteStatement insert = db.prepare(QStringLiteral("insert into datarep (Name,Symbol,TotalProfit%1) "
-                                                       "values (?,'EURUSD',?%2)")
-                                            .arg(columns, marks));
+    SqliteStatement insert =
+        db.prepare(QStringLiteral("insert into datarep (Name,Symbol,TotalProfit,Selected%1) "
+                                  "values (?,'EURUSD',?,?%2)")
+                       .arg(columns, marks));
     for (int r = 0; r < kRecords; ++r) {
         insert.reset();
-        insert.bindText(1, QStringLiteral("R%1").arg(r)).bindDouble(2, r);
+        insert.bindText(1, QStringLiteral("R%1").arg(r)).bindDouble(2, r).bindInt64(3, r % 2 == 0);
         for (int k = 0; k < kInputs; ++k)
-            insert.bindInt64(3 + k, qint64(r) * 1000 + k);
+            insert.bindInt64(4 + k, qint64(r) * 1000 + k);
         insert.run();
     }
     db.exec(QStringLiteral("COMMIT"));
@@ -289,6 +291,23 @@ private slots:
         QCOMPARE(t->cellAt(0, column)->text(QAccessible::Name), modelText(0, profit));
         QCOMPARE(modelText(0, m_grid->records().columnIndex(QStringLiteral("Name"))),
                  QStringLiteral("R%1").arg(kRecords - 1));
+    }
+
+    // A boolean column shows check boxes: its cells have no text but read as checkable, checked
+    // where the record is marked.
+    void booleanCellsReadAsCheckBoxes() {
+        QAccessibleTableInterface* t = table()->tableInterface();
+        const int selected = m_grid->records().columnIndex(QStringLiteral("Selected"));
+        const int column = grid()->tableColumnOf(selected);
+        QVERIFY(column >= 0);
+        QCOMPARE(t->columnDescription(column), QStringLiteral("Selected"));
+        for (int r : {0, 1, kRecords - 2, kRecords - 1}) {
+            QAccessibleInterface* cell = t->cellAt(r, column);
+            QCOMPARE(cell->text(QAccessible::Name), QString());
+            const QAccessible::State st = cell->state();
+            QVERIFY(st.checkable);
+            QCOMPARE(bool(st.checked), r % 2 == 0);
+        }
     }
 
     // Hidden columns are left out and moved ones follow the shown order.

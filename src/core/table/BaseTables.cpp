@@ -60,18 +60,6 @@ int ApplyBaseIndexRule(const QString& settingsFile) {
     return isBaseTableIndex(index) ? index : kBaseDefaultIndex;
 }
 
-void WriteBaseIndex(const QString& settingsFile, int index) {
-    AppSettings(settingsFile).setTablesEditorIndex(index);
-}
-
-bool ReadBaseFieldEdit(const QString& settingsFile) {
-    return AppSettings(settingsFile).tablesEditorFieldMode();
-}
-
-void WriteBaseFieldEdit(const QString& settingsFile, bool fieldMode) {
-    AppSettings(settingsFile).setTablesEditorFieldMode(fieldMode);
-}
-
 QString baseLayoutFile(const ProjectPaths& project, int index) {
     return project.folder + QStringLiteral("/INI/GridBase") + QString::number(index) + QStringLiteral(".ini");
 }

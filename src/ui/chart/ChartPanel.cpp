@@ -1,8 +1,7 @@
 #include "ui/chart/ChartPanel.h"
 
-#include "core/base/AppState.h"
-#include "core/settings/SettingsStore.h"
 #include "ui/chart/ChartControls.h"
+#include "ui/chart/ChartSettings.h"
 #include "ui/grid/DataGrid.h"
 
 #include <QBuffer>
@@ -150,7 +149,7 @@ ChartPanel::ChartPanel(const QString& section, DataGrid* grid)
     connect(&m_rebuildTimer, &QTimer::timeout, this, &ChartPanel::rebuild);
     connect(m_toggle, &QPushButton::toggled, this, [this](bool on) {
         setShown(on);
-        WriteIniBool(projectFile(), m_section, QStringLiteral("ChartWindow"), on);
+        ChartSettings(m_section).setShown(on);
     });
     QAbstractItemModel* model = m_grid->tableView()->model();
     connect(model, &QAbstractItemModel::modelReset, this, &ChartPanel::scheduleRebuild);
@@ -216,10 +215,6 @@ QWidget* ChartPanel::buildControls() {
     return bar;
 }
 
-QString ChartPanel::projectFile() const {
-    return app().ProjectFile;
-}
-
 QString ChartPanel::key(const char* name) const {
     return m_text ? m_text(name) : QString();
 }
@@ -245,41 +240,19 @@ void ChartPanel::changeLanguage(const std::function<QString(const char*)>& text)
 }
 
 void ChartPanel::readState() {
-    const QString file = projectFile();
-    const QString section = m_section;
-    auto read = [&](const QString& name) { return ReadIniString(file, section, name); };
-    ChartKind kind = ChartKind::Scatter;
-    chartKindFromName(read(QStringLiteral("ChartKind")), &kind);
-    m_kind = kind;
-    for (ChartRequest& r : m_requests) {
-        const QString prefix = QStringLiteral("Chart") + chartKindName(r.kind);
-        r.x = read(prefix + QStringLiteral("X"));
-        r.y = read(prefix + QStringLiteral("Y"));
-        r.value = read(prefix + QStringLiteral("Value"));
-        aggregateFromName(read(prefix + QStringLiteral("Aggregate")), &r.aggregate);
-        r.bins = ReadIniInteger(file, section, prefix + QStringLiteral("Bins"), 20);
-    }
+    const ChartSettings settings(m_section);
+    m_kind = settings.kind();
+    for (ChartRequest& r : m_requests)
+        settings.readRequest(r);
     m_columnsSignature.clear(); // the project may be another one
-    const bool shown = ReadIniBool(file, section, QStringLiteral("ChartWindow"), false);
+    const bool shown = settings.shown();
     const QSignalBlocker block(m_toggle);
     m_toggle->setChecked(shown);
     setShown(shown);
 }
 
 void ChartPanel::storeChoices() const {
-    const QString file = projectFile();
-    if (file.isEmpty()) return;
-    const QString section = m_section;
-    SettingsBatch batch(file, QStringLiteral("ini"));
-    batch.write(section, QStringLiteral("ChartKind"), chartKindName(m_kind));
-    const ChartRequest& r = m_requests[int(m_kind)];
-    const QString prefix = QStringLiteral("Chart") + chartKindName(r.kind);
-    batch.write(section, prefix + QStringLiteral("X"), r.x);
-    batch.write(section, prefix + QStringLiteral("Y"), r.y);
-    batch.write(section, prefix + QStringLiteral("Value"), r.value);
-    batch.write(section, prefix + QStringLiteral("Aggregate"), aggregateName(r.aggregate));
-    batch.write(section, prefix + QStringLiteral("Bins"), QString::number(r.bins));
-    batch.commit(); // a failure was reported; the choices then last for this session
+    ChartSettings(m_section).storeChoice(m_requests[int(m_kind)]);
 }
 
 void ChartPanel::setShown(bool on) {

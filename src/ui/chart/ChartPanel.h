@@ -96,7 +96,6 @@ private:
     void onPointClicked(int record);
     void onCellClicked(int cx, int cy);
     void onCellHovered(int cx, int cy, const QPoint& globalPos);
-    QString projectFile() const;
     QString key(const char* name) const;
 
     QString m_section;

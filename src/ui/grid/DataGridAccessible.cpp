@@ -107,8 +107,11 @@ QAccessibleInterface* DataGridAccessible::cellInterface(int row, int logicalColu
     m_ids.insert(key, QAccessible::registerAccessibleInterface(cell));
     m_order.push_back(key);
     // The oldest cells go first; a client that still holds one gets "no such object" from the
-    // bridge and asks again.
-    while (m_ids.size() > kCacheLimit && !m_order.empty()) {
+    // bridge and asks again. The cells on screen always fit, so that one listing of the children
+    // never names a cell it has already dropped.
+    if (m_ids.size() <= kCacheLimit) return cell;
+    const int limit = std::max<int>(kCacheLimit, 2 * childCount());
+    while (m_ids.size() > limit && !m_order.empty()) {
         const auto old = m_ids.constFind(m_order.front());
         m_order.pop_front();
         if (old == m_ids.constEnd()) continue;

@@ -38,7 +38,8 @@ public:
     static bool announceSelection(QTableView* view, const QItemSelection& selected,
                                   const QItemSelection& deselected);
 
-    // Cell objects alive in the cache (data cells and titles).
+    // Cell objects alive in the cache (data cells and titles). It keeps kCacheLimit of them, or
+    // twice the children on screen when a very large screen shows more.
     int cachedCellCount() const { return int(m_ids.size()); }
     static constexpr int kCacheLimit = 2048;
 

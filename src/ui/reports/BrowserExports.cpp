@@ -3,7 +3,7 @@
 #include "core/base/AppState.h"
 #include "core/i18n/MainTexts.h"
 #include "core/project/ProjectDb.h"
-#include "core/settings/SettingsStore.h"
+#include "core/settings/AppSettings.h"
 #include "core/table/ExportNames.h"
 #include "core/table/FilterState.h"
 #include "core/table/SaveAllSets.h"
@@ -26,8 +26,6 @@
 namespace qvx {
 
 namespace {
-
-const QString kFolders = QStringLiteral("Folders");
 
 QString projectFolder() {
     return app().projectFolder();
@@ -53,12 +51,12 @@ bool BrowserExports::requireRecords() const {
 
 QString BrowserExports::askSaveName(const QString& folderKey, const QString& fallback,
                                     const QString& filter) const {
-    const QString settings = app().SettingsFile;
-    QString dir = ReadIniString(settings, kFolders, folderKey);
+    const AppSettings settings;
+    QString dir = settings.lastFolder(folderKey);
     if (dir.isEmpty() || !QFileInfo(dir).isDir()) dir = fallback;
     const QString name = dialogs().saveFile(m_window, QString(), dir, filter);
     if (name.isEmpty()) return QString();
-    WriteIniString(settings, kFolders, folderKey, QFileInfo(name).absolutePath() + QLatin1Char('/'));
+    settings.setLastFolder(folderKey, QFileInfo(name).absolutePath() + QLatin1Char('/'));
     return name;
 }
 

@@ -3,7 +3,8 @@
 #include "core/base/AppState.h"
 #include "core/i18n/MainTexts.h"
 #include "core/project/ProjectDb.h"
-#include "core/settings/SettingsStore.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/ProjectSettings.h"
 #include "core/table/BrowserStatement.h"
 #include "core/table/FilterState.h"
 #include "core/table/SetFiles.h"
@@ -13,6 +14,7 @@
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/DetailPanel.h"
 #include "ui/reports/BrowserAnalysisCommands.h"
+#include "ui/reports/BrowserSettings.h"
 #include "ui/reports/ChartView.h"
 
 #include <QComboBox>
@@ -31,8 +33,6 @@ namespace qvx {
 namespace {
 
 const QString kGridSection = QStringLiteral("Grid");
-const QString kFolders = QStringLiteral("Folders");
-const QString kMain = QStringLiteral("Main");
 
 QString projectFile() {
     return app().ProjectFile;
@@ -163,9 +163,7 @@ void BrowserWindow::FormActivate() {
     BusyCursorScope busy;
     m_grouping.reset();
     m_ui.mainArea->hide();
-    m_state.format =
-        std::clamp(ReadIniInteger(projectFile(), m_kind.section, QStringLiteral("ComboSelected"), 0), 0,
-                   int(m_ui.formats->count()) - 1);
+    m_state.format = std::clamp(BrowserSettings(m_kind).exportFormat(), 0, int(m_ui.formats->count()) - 1);
     {
         const QSignalBlocker block(m_ui.formats);
         m_ui.formats->setCurrentIndex(m_state.format);
@@ -174,13 +172,14 @@ void BrowserWindow::FormActivate() {
     m_ui.grid->detailPanel()->setText(QString());
     readViewFlags();
     m_ui.chart->readState();
-    m_state.importFolder = ReadIniString(projectFile(), kFolders, QStringLiteral("LastDir"));
+    m_state.importFolder = ProjectSettings().importFolder();
     m_state.layoutFile = browserLayoutFile(m_kind, projectFolder());
 }
 
 void BrowserWindow::readViewFlags() {
-    m_state.data = ReadIniBool(projectFile(), m_kind.section, QStringLiteral("DataWindow"), true);
-    m_state.screen = ReadIniBool(projectFile(), m_kind.section, QStringLiteral("ScreenWindow"), true);
+    const BrowserSettings settings(m_kind);
+    m_state.data = settings.dataWindow();
+    m_state.screen = settings.screenWindow();
 }
 
 void BrowserWindow::FormOpen() {
@@ -202,12 +201,17 @@ void BrowserWindow::FormOpen() {
 }
 
 void BrowserWindow::onNoData() {
-    m_state.data = true;
-    m_state.screen = false;
-    WriteIniBool(projectFile(), m_kind.section, QStringLiteral("DataWindow"), true);
-    WriteIniBool(projectFile(), m_kind.section, QStringLiteral("ScreenWindow"), false);
+    showOnlyData();
     ShowWindows();
     dialogs().message(this, MessageText("headerdb"), MessageText("msgnodata"), Dialogs::Icon::Information);
+}
+
+void BrowserWindow::showOnlyData() {
+    m_state.data = true;
+    m_state.screen = false;
+    const BrowserSettings settings(m_kind);
+    settings.setDataWindow(true);
+    settings.setScreenWindow(false);
 }
 
 bool BrowserWindow::event(QEvent* e) {
@@ -233,7 +237,7 @@ bool BrowserWindow::hasLoadedColumns() const {
 }
 
 bool BrowserWindow::saveFilterBeforeExit() const {
-    return ReadIniBool(projectFile(), m_kind.section, QStringLiteral("SaveFilterBeforeExit"), true);
+    return BrowserSettings(m_kind).saveFilterBeforeExit();
 }
 
 void BrowserWindow::storeLayout() {
@@ -256,8 +260,9 @@ void BrowserWindow::SelectData() {
     RecordSet::Source source;
     source.dbFile = projectFile();
     source.table = m_kind.table;
-    source.fetchAll = ReadIniBool(projectFile(), m_kind.section, QStringLiteral("FetchAllOnOpen"), true);
-    const bool allColumns = ReadIniBool(projectFile(), kMain, m_kind.allColumnsKey, false);
+    const ProjectSettings project;
+    source.fetchAll = project.fetchAllOnOpen(m_kind.section);
+    const bool allColumns = project.showAllColumns(m_kind.table == BrowserKind::reports().table);
     source.sql = browserStatement(m_kind.table, storedColumns(), allColumns);
     m_loaded = false;
     m_ui.grid->open(source); // a failing statement shows the database error box
@@ -281,8 +286,8 @@ void BrowserWindow::ShowWindows() {
     const ViewArrangement v = arrangeView(m_kind, m_state.data, m_state.screen, m_ui.grid->isEmpty());
     m_state.data = v.data;
     m_state.screen = v.screen;
-    if (v.storeData) WriteIniBool(projectFile(), m_kind.section, QStringLiteral("DataWindow"), v.data);
-    if (v.storeScreen) WriteIniBool(projectFile(), m_kind.section, QStringLiteral("ScreenWindow"), v.screen);
+    if (v.storeData) BrowserSettings(m_kind).setDataWindow(v.data);
+    if (v.storeScreen) BrowserSettings(m_kind).setScreenWindow(v.screen);
     m_ui.grid->setVisible(v.data);
     m_ui.screen->setVisible(v.screen);
     const BrowserButtons& b = m_ui.buttons;
@@ -339,7 +344,7 @@ void BrowserWindow::onNoteChanged(const QString& text) {
 
 void BrowserWindow::onFormatChanged(int index) {
     m_state.format = index;
-    WriteIniInteger(projectFile(), m_kind.section, QStringLiteral("ComboSelected"), index);
+    BrowserSettings(m_kind).setExportFormat(index);
 }
 
 void BrowserWindow::goLastRecord() {
@@ -360,13 +365,13 @@ void BrowserWindow::setImporting(bool on) {
 
 void BrowserWindow::setDataFlag(bool on) {
     m_state.data = on;
-    WriteIniBool(projectFile(), m_kind.section, QStringLiteral("DataWindow"), on);
+    BrowserSettings(m_kind).setDataWindow(on);
     ShowWindows();
 }
 
 void BrowserWindow::setScreenFlag(bool on) {
     m_state.screen = on;
-    WriteIniBool(projectFile(), m_kind.section, QStringLiteral("ScreenWindow"), on);
+    BrowserSettings(m_kind).setScreenWindow(on);
     ShowWindows();
     if (on) ShowDetails();
 }
@@ -407,10 +412,7 @@ void BrowserWindow::reload() {
     }
     if (grid->isEmpty()) {
         if (m_kind.reloadEmptyShowsData) {
-            m_state.data = true;
-            m_state.screen = false;
-            WriteIniBool(projectFile(), m_kind.section, QStringLiteral("DataWindow"), true);
-            WriteIniBool(projectFile(), m_kind.section, QStringLiteral("ScreenWindow"), false);
+            showOnlyData();
         }
         ShowWindows();
         dialogs().message(this, MessageText("headerdb"), MessageText("msgnodata"),
@@ -447,14 +449,13 @@ void BrowserWindow::SetFilter() {
 }
 
 void BrowserWindow::loadFilter() {
-    const QString settings = app().SettingsFile;
-    QString dir = ReadIniString(settings, kFolders, QStringLiteral("LastIni"));
+    const AppSettings settings;
+    QString dir = settings.lastFolder(QStringLiteral("LastIni"));
     if (dir.isEmpty() || !QFileInfo(dir).isDir())
         dir = projectSubfolder(projectFolder(), QStringLiteral("\\INI\\"));
     const QString file = dialogs().openFile(this, QString(), dir, QStringLiteral("Filter Files (*.ftr)"));
     if (file.isEmpty()) return;
-    WriteIniString(settings, kFolders, QStringLiteral("LastIni"),
-                   QFileInfo(file).absolutePath() + QLatin1Char('/'));
+    settings.setLastFolder(QStringLiteral("LastIni"), QFileInfo(file).absolutePath() + QLatin1Char('/'));
     BusyCursorScope busy;
     if (QFileInfo(file).isFile()) mergeFilterFile(file, projectFile(), m_kind.prefix);
     SetFilter();

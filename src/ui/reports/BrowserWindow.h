@@ -91,6 +91,8 @@ private:
     void onNoteChanged(const QString& text);
     void onFormatChanged(int index);
     void onNoData();
+    // The data window only, stored.
+    void showOnlyData();
     QStringList storedColumns() const;
     QStringList filterLines() const;
     void showPicture();

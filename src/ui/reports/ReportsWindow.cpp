@@ -4,12 +4,14 @@
 #include "core/i18n/MainTexts.h"
 #include "core/reports/ReportImport.h"
 #include "core/reports/TradeStore.h"
-#include "core/settings/SettingsStore.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/ProjectSettings.h"
 #include "core/table/RecordSet.h"
 #include "ui/app/BusyCursor.h"
 #include "ui/app/Dialogs.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/reports/BrowserPanels.h"
+#include "ui/reports/BrowserSettings.h"
 #include "ui/reports/ChartView.h"
 #include "ui/reports/DroppedPages.h"
 #include "ui/reports/ReportsControls.h"
@@ -81,8 +83,7 @@ void ReportsWindow::FormChangeLanguage() {
 }
 
 void ReportsWindow::FormOpen() {
-    m_view = qBound(0, ReadIniInteger(app().ProjectFile, kind().section, QStringLiteral("DetailsView"), 0),
-                    kDetailsViewCount - 1);
+    m_view = qBound(0, BrowserSettings(kind()).detailsView(), kDetailsViewCount - 1);
     if (m_detailsView) m_detailsView->setCurrentIndex(m_view);
     fillTradesOnce();
     BrowserWindow::FormOpen();
@@ -90,7 +91,7 @@ void ReportsWindow::FormOpen() {
 
 void ReportsWindow::onDetailsViewChosen(int index) {
     m_view = qBound(0, index, kDetailsViewCount - 1);
-    WriteIniInteger(app().ProjectFile, kind().section, QStringLiteral("DetailsView"), m_view);
+    BrowserSettings(kind()).setDetailsView(m_view);
     ShowDetails();
 }
 
@@ -233,12 +234,11 @@ void ReportsWindow::addReports() {
     setImporting(true);
     const QString folder = QFileInfo(chosen).absolutePath() + QLatin1Char('/');
     state.importFolder = folder;
-    if (QFileInfo(folder).isDir())
-        WriteIniString(app().ProjectFile, QStringLiteral("Folders"), QStringLiteral("LastDir"), folder);
+    if (QFileInfo(folder).isDir()) ProjectSettings().setImportFolder(folder);
 
-    const QString settings = app().SettingsFile;
+    const AppSettings settings;
     Dialogs::Answer answer = Dialogs::Answer::Yes;
-    if (!ReadIniBool(settings, QStringLiteral("Main"), QStringLiteral("SaveAllReports"), true)) {
+    if (!settings.saveAllReports()) {
         BusyCursorOff();
         answer = dialogs().message(this, MessageText("headerapp"), MessageText("msgsaveallrep"),
                                    Dialogs::Icon::Question, Dialogs::Buttons::YesNoCancel);
@@ -250,7 +250,7 @@ void ReportsWindow::addReports() {
         return;
     }
     const bool all = answer == Dialogs::Answer::Yes;
-    WriteIniBool(settings, QStringLiteral("Main"), QStringLiteral("SaveAllReports"), all);
+    settings.setSaveAllReports(all);
     if (all)
         importFiles(ListReportFiles(folder), true);
     else

@@ -2,6 +2,7 @@
 
 #include "core/base/AppState.h"
 #include "core/i18n/MainTexts.h"
+#include "core/settings/AppSettings.h"
 #include "core/table/BaseTables.h"
 #include "core/table/CellClipboard.h"
 #include "ui/app/BusyCursor.h"
@@ -132,7 +133,7 @@ void TablesEditor::FormActivate() {
     const int index = ApplyBaseIndexRule(app().SettingsFile);
     showTableChoice(index);
     // The window opens in the mode it was left in.
-    m_fieldEdit = ReadBaseFieldEdit(app().SettingsFile);
+    m_fieldEdit = AppSettings().tablesEditorFieldMode();
     loadTable(index);
     m_panel->show();
 }
@@ -142,7 +143,7 @@ bool TablesEditor::FormClose() {
     BusyCursorScope busy;
     commitPendingEdit();
     saveTableLayout(m_current);
-    if (isBaseTableIndex(m_current)) WriteBaseIndex(app().SettingsFile, m_current);
+    if (isBaseTableIndex(m_current)) AppSettings().setTablesEditorIndex(m_current);
     m_grid->close();
     return true;
 }
@@ -180,7 +181,7 @@ void TablesEditor::tableChosen(int index) {
     if (m_filling || !isBaseTableIndex(index) || !isActivated()) return;
     commitPendingEdit();
     saveTableLayout(m_current);
-    WriteBaseIndex(app().SettingsFile, index);
+    AppSettings().setTablesEditorIndex(index);
     loadTable(index);
 }
 
@@ -194,7 +195,7 @@ void TablesEditor::applyGridMode() {
 
 void TablesEditor::toggleFieldMode() {
     m_fieldEdit = !m_fieldEdit;
-    WriteBaseFieldEdit(app().SettingsFile, m_fieldEdit);
+    AppSettings().setTablesEditorFieldMode(m_fieldEdit);
     applyGridMode();
 }
 
