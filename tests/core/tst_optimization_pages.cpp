@@ -4,6 +4,7 @@
 #include "core/db/Sqlite.h"
 #include "core/optimization/OptimizationPage.h"
 #include "core/optimization/OptimizationPageImport.h"
+#include "core/project/ProjectDb.h"
 #include "core/reports/ReportKeywords.h"
 #include "core/settings/SettingsStore.h"
 
@@ -192,6 +193,32 @@ private slots:
         QCOMPARE(again.passesStored(), 3);
         QCOMPARE(
             count("select count(*) from dataopt where Symbol='USDCHF' and Deposit='100' and Period='H1'"), 3);
+    }
+
+    // A page into a table one column below SQLite's limit: its passes are stored, the first input
+    // gets the last column, and the summary names the inputs kept in Settings only.
+    void pageAtTheColumnLimit() {
+        {
+            QStringList names, types;
+            GetTableFields(app().ProjectFile, QStringLiteral("dataopt"), names, types);
+            SqliteDb db(app().ProjectFile);
+            Transaction tx(db);
+            for (qsizetype i = names.size(); i < 1999; ++i)
+                db.exec(QStringLiteral("ALTER TABLE dataopt ADD Var_Fill%1 double").arg(i));
+            tx.commit();
+        }
+        const OptimizationPagesResult result =
+            importPaths({test::localFixture("optimization/ru_owl_h1_optimization.htm")});
+        QVERIFY2(!result.anyFailed(), qPrintable(result.summary()));
+        QCOMPARE(result.passesStored(), 3);
+        QCOMPARE(result.pages.first().withoutColumn, (QStringList{"Комментарий", "Период"}));
+        QVERIFY2(result.summary().contains(
+                     "ru_owl_h1_optimization.htm: 2 inputs got no column of their own (the table has reached "
+                     "SQLite's limit of columns); their values are kept in Settings: Комментарий, Период"),
+                 qPrintable(result.summary()));
+        QCOMPARE(
+            count("select count(*) from dataopt where Var_Loty is not null and instr(Settings, 'Период=')"),
+            3);
     }
 
     // Pages that hold something wrong: a clear line naming the file and the fault, the whole passes

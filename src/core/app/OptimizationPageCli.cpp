@@ -98,6 +98,9 @@ int runImportOptimizationPagesVerb(CommandLine& cl) {
             if (!p.detail.isEmpty()) page.insert(QStringLiteral("detail"), p.detail);
             if (!p.errors.isEmpty())
                 page.insert(QStringLiteral("errors"), QJsonArray::fromStringList(p.errors));
+            if (!p.withoutColumn.isEmpty())
+                page.insert(QStringLiteral("inputsWithoutColumn"),
+                            QJsonArray::fromStringList(p.withoutColumn));
             pages.append(page);
         }
         cl.result.insert(QStringLiteral("pages"), pages);

@@ -134,12 +134,16 @@ QStringList OptimizationRunInfo::storedValues() const {
     return {name, symbol, period(), isoDate(dateFrom), isoDate(dateTo), model(), deposit};
 }
 
-QString OptimizationImportResult::columnNote() const {
+QString columnLimitNote(const QStringList& withoutColumn) {
     if (withoutColumn.isEmpty()) return QString();
     return QStringLiteral("%1 inputs got no column of their own (the table has reached SQLite's limit of "
                           "columns); their values are kept in Settings: %2")
         .arg(withoutColumn.size())
         .arg(withoutColumn.join(QStringLiteral(", ")));
+}
+
+QString OptimizationImportResult::columnNote() const {
+    return columnLimitNote(withoutColumn);
 }
 
 OptimizationImportResult GetData(const ProjectPaths& project, const OptimizationRunInfo& run,

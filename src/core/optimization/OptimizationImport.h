@@ -63,6 +63,9 @@ struct OptimizationImportResult {
     QString columnNote() const; // empty when every input has its column
 };
 
+// What a summary says of inputs left without a column at the limit; empty when there are none.
+QString columnLimitNote(const QStringList& withoutColumn);
+
 struct OptimizationImportCallbacks {
     std::function<void(int percent)> progress;
     std::function<bool()> cancelled; // checked after each line

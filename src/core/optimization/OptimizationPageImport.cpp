@@ -168,6 +168,8 @@ QString OptimizationPagesResult::summary() const {
             line(QStringLiteral("  %1: %2").arg(name, e));
         for (const QString& note : p.notes)
             line(QStringLiteral("Note: %1: %2").arg(name, note));
+        if (!p.withoutColumn.isEmpty())
+            line(QStringLiteral("Note: %1: %2").arg(name, columnLimitNote(p.withoutColumn)));
     }
     if (cancelled) line(QStringLiteral("Cancelled after %1 pages.").arg(pages.size()));
     return text;
