@@ -1,7 +1,7 @@
 // `quorvex chart` run as a user runs it: the real program, no display, a project of pasted passes
 // and one of the real optimization passes; the PNG it writes, or the refusal and nothing written.
 
-#include "TestSupport.h"
+#include "CoreTestSupport.h"
 #include "VerbProject.h"
 
 #include <QImage>

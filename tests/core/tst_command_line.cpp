@@ -2,7 +2,7 @@
 
 #include "SpreadsheetReader.h"
 
-#include "TestSupport.h"
+#include "CoreTestSupport.h"
 #include "VerbProject.h"
 #include "core/app/StartArguments.h"
 

@@ -1,7 +1,7 @@
 // Two or three processes importing into one project at the same time: every page and every pass
 // ends up stored once, with every input in its column, whichever process added the column first.
 
-#include "TestSupport.h"
+#include "CoreTestSupport.h"
 #include "VerbProject.h"
 
 #include "core/db/Sqlite.h"

@@ -2,7 +2,7 @@
 // settings "file" that is a folder, keyword rows edited into nonsense. Each verb gives a clear
 // message and a failing exit status, never crashes, and overwrites nothing.
 
-#include "TestSupport.h"
+#include "CoreTestSupport.h"
 #include "VerbProject.h"
 
 #include "core/db/Sqlite.h"

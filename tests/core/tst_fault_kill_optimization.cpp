@@ -4,7 +4,7 @@
 // uninterrupted import stores, with a complete copy of the pasted text.
 
 #include "KillLoop.h"
-#include "TestSupport.h"
+#include "CoreTestSupport.h"
 
 #include "core/db/Sqlite.h"
 #include "core/platform/Platform.h"

@@ -4,7 +4,7 @@
 // import completes the project to exactly what an uninterrupted import stores.
 
 #include "KillLoop.h"
-#include "TestSupport.h"
+#include "CoreTestSupport.h"
 
 #include "core/base/AppState.h"
 #include "core/db/Sqlite.h"

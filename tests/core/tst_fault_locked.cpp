@@ -3,7 +3,7 @@
 // once it is free, the same import works. (Each statement waits out SQLite's busy timeout, so one
 // writer and one reader are tried, not every verb.)
 
-#include "TestSupport.h"
+#include "CoreTestSupport.h"
 #include "VerbProject.h"
 
 #include "core/db/Sqlite.h"

@@ -2,7 +2,7 @@
 // program, a read-only project folder, a file-size limit (ulimit -f) hit while writing exports and
 // copies. Each gives a clear error; nothing is left half-written and nothing stored before is lost.
 
-#include "TestSupport.h"
+#include "CoreTestSupport.h"
 #include "VerbProject.h"
 
 #include "core/db/Sqlite.h"

@@ -2,7 +2,7 @@
 // and the real terminal pages, through the same entry points the fuzzers use.
 
 #include "FuzzTargets.h"
-#include "TestSupport.h"
+#include "CoreTestSupport.h"
 
 #include <QDir>
 #include <QDirIterator>

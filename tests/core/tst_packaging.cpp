@@ -1,7 +1,7 @@
 // The desktop installation: `cmake --install` into a scratch prefix, its files checked by the
 // desktop's own validators and tools (each part skips where its tool is not installed).
 
-#include "TestSupport.h"
+#include "CoreTestSupport.h"
 
 #include <QDir>
 #include <QFile>

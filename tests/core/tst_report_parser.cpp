@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "CoreTestSupport.h"
 
 #include "core/project/ProjectDb.h"
 #include "core/reports/ReportKeywords.h"

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "CoreTestSupport.h"
 
 #include "core/table/ExportNames.h"
 #include "core/table/SetFiles.h"

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "CoreTestSupport.h"
 
 #include "core/app/Startup.h"
 #include "core/db/SqlQuote.h"

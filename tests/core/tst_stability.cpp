@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "CoreTestSupport.h"
 
 #include "core/db/Sqlite.h"
 #include "core/optimization/KdTree.h"

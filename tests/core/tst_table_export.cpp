@@ -1,5 +1,5 @@
 #include "SpreadsheetReader.h"
-#include "TestSupport.h"
+#include "CoreTestSupport.h"
 
 #include "core/table/TableExport.h"
 

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "CoreTestSupport.h"
 
 #include "core/base/AppState.h"
 #include "core/db/Sqlite.h"

@@ -1,6 +1,6 @@
 // Which terminal files the add-files window lists and where each one is kept in the project.
 
-#include "TestSupport.h"
+#include "CoreTestSupport.h"
 
 #include "core/base/AppState.h"
 #include "core/db/Sqlite.h"

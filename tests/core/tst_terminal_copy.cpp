@@ -1,7 +1,7 @@
 // Where project files land in MetaTrader folders, the copy with its counts, and the file
 // categories of the copy window.
 
-#include "TestSupport.h"
+#include "CoreTestSupport.h"
 
 #include "core/terminal/CopyDestinations.h"
 #include "core/terminal/ProjectFileCategories.h"

@@ -1,7 +1,7 @@
 // The search for MetaTrader folders in a Wine prefix, the two folder lists of the copy window and
 // their storage in the project database.
 
-#include "TestSupport.h"
+#include "CoreTestSupport.h"
 
 #include "core/base/AppState.h"
 #include "core/platform/Platform.h"

@@ -14,8 +14,9 @@
 #include "core/settings/SettingsStore.h"
 #include "core/table/ExportNames.h"
 #include "ui/grid/DataGrid.h"
-#include "ui/optimization/TMDIChildOptimization.h"
-#include "ui/reports/TMDIChildReports.h"
+#include "ui/optimization/OptimizationWindow.h"
+#include "ui/reports/BrowserAnalysisCommands.h"
+#include "ui/reports/ReportsWindow.h"
 #include "ui/shell/MainForm.h"
 
 #include <QAction>
@@ -78,7 +79,7 @@ private slots:
     void rangesOfMarkedPasses() {
         QVX_REQUIRE_SHARED_FIXTURES();
         addPasses(test::realOptimizationLines());
-        auto* w = open<TMDIChildOptimization>("ReportsOptimization");
+        auto* w = open<OptimizationWindow>("ReportsOptimization");
         QVERIFY(w);
         DataGrid* grid = w->grid();
         QCOMPARE(grid->view().count(), 92);
@@ -87,12 +88,12 @@ private slots:
         grid->setFilterText(QStringLiteral("Var_IncreaseFactor"), QStringLiteral("0.2~0.4"));
         grid->applyFilter();
         QCOMPARE(grid->view().count(), 12);
-        click(w, "Button10"); // [ + ]
-        click(w, "Button22"); // Clear Filter: all 92 in view again, 12 marked
+        click(w, w->kind().controls.markAll);     // [ + ]
+        click(w, w->kind().controls.clearFilter); // Clear Filter: all 92 in view again, 12 marked
         QCOMPARE(grid->view().count(), 92);
         QCOMPARE(column("select count(*) from dataopt where Selected='Y'"), QStringList{"12"});
 
-        click(w, "ButtonRangesSet");
+        click(w, AnalysisControls::saveRanges);
         const QStringList files = setFiles();
         QCOMPARE(files.size(), 1);
         QVERIFY2(files[0].startsWith(QLatin1String("OPR_Ranges_")), qPrintable(files[0]));
@@ -160,7 +161,7 @@ private slots:
                 .bindText(2, QLatin1String(settings));
             st.run();
         }
-        auto* w = open<TMDIChildReports>("ReportsStrategyTester");
+        auto* w = open<ReportsWindow>("ReportsStrategyTester");
         QVERIFY(w);
         w->grid()->setFilterText(QStringLiteral("Name"), QStringLiteral("EA"));
         w->grid()->applyFilter();
@@ -168,7 +169,7 @@ private slots:
         const QString chosen = QDir(m_home->path()).filePath(QStringLiteral("next/round.txt"));
         QDir().mkpath(QFileInfo(chosen).absolutePath());
         m_dialogs->paths.push_back(chosen);
-        click(w, "ButtonRangesSetAs");
+        click(w, AnalysisControls::saveRangesAs);
         const QByteArray bytes =
             test::readFile(QDir(m_home->path()).filePath(QStringLiteral("next/round.set")));
         QCOMPARE(bytes, QByteArray("Lots=0.10000000\r\nLots,F=1\r\nLots,1=0.10000000\r\nLots,2=0.10000000\r\n"
@@ -184,13 +185,13 @@ private slots:
     void manyPassesAskFirst() {
         addPasses(
             {pass(1, 1, "a=0\tb=0\tc=0"), pass(2, 2, "a=1\tb=1\tc=1"), pass(3, 3, "a=1000\tb=1000\tc=1000")});
-        auto* w = open<TMDIChildOptimization>("ReportsOptimization");
+        auto* w = open<OptimizationWindow>("ReportsOptimization");
         QVERIFY(w);
         m_dialogs->answers.push_back(test::ScriptedDialogs::Answer::No);
-        click(w, "ButtonRangesSet");
+        click(w, AnalysisControls::saveRanges);
         QVERIFY(lastMessage().contains(QStringLiteral("1003003001")));
         QVERIFY(setFiles().isEmpty());
-        click(w, "ButtonRangesSet"); // Yes by default
+        click(w, AnalysisControls::saveRanges); // Yes by default
         QCOMPARE(setFiles().size(), 1);
     }
 
@@ -242,12 +243,12 @@ private slots:
                 lines.append(pass(++n, v, QStringLiteral("a=%1\tb=%2").arg(a).arg(b)));
             }
         addPasses(lines);
-        auto* w = open<TMDIChildOptimization>("ReportsOptimization");
+        auto* w = open<OptimizationWindow>("ReportsOptimization");
         QVERIFY(w);
-        QCOMPARE(w->findChild<QPushButton*>(QStringLiteral("ButtonStability"))->text(),
+        QCOMPARE(w->findChild<QPushButton*>(AnalysisControls::stability)->text(),
                  QStringLiteral("Stability..."));
         m_dialogs->paths.push_back(QStringLiteral("TotalProfit 1 8"));
-        click(w, "ButtonStability");
+        click(w, AnalysisControls::stability);
         QCOMPARE(lastMessage(), QStringLiteral("Stability of TotalProfit stored: 36 passes, 1 runs.\n"
                                                "Runs with grid neighbours (radius 1): 1"));
         DataGrid* grid = w->grid();
@@ -261,17 +262,17 @@ private slots:
         // In russian; a column that is no result is refused.
         setLanguage("russian");
         w->FormChangeLanguage();
-        QCOMPARE(w->findChild<QPushButton*>(QStringLiteral("ButtonStability"))->text(),
+        QCOMPARE(w->findChild<QPushButton*>(AnalysisControls::stability)->text(),
                  QStringLiteral("Стабильность..."));
-        QCOMPARE(w->findChild<QPushButton*>(QStringLiteral("ButtonRangesSet"))->text(),
+        QCOMPARE(w->findChild<QPushButton*>(AnalysisControls::saveRanges)->text(),
                  QStringLiteral("Сохр. диапазоны SET"));
         m_dialogs->paths.push_back(QStringLiteral("ProfitFactor 2 8"));
-        click(w, "ButtonStability");
+        click(w, AnalysisControls::stability);
         QCOMPARE(lastMessage(),
                  QStringLiteral("Стабильность по ProfitFactor записана: проходов 36, прогонов 1.\n"
                                 "Прогонов с соседями по сетке (радиус 2): 1"));
         m_dialogs->paths.push_back(QStringLiteral("Settings"));
-        click(w, "ButtonStability");
+        click(w, AnalysisControls::stability);
         QCOMPARE(lastMessage(), QStringLiteral("Settings не является числовой колонкой результата."));
         QCOMPARE(test::iniValue("Stability", "Column"), QStringLiteral("ProfitFactor"));
     }

@@ -10,11 +10,12 @@
 #include "core/i18n/MainTexts.h"
 #include "core/optimization/OptimizationImport.h"
 #include "core/settings/SettingsStore.h"
+#include "ui/chart/ChartControls.h"
 #include "ui/chart/ChartPanel.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/GridHeader.h"
-#include "ui/optimization/TMDIChildOptimization.h"
-#include "ui/reports/TMDIChildReports.h"
+#include "ui/optimization/OptimizationWindow.h"
+#include "ui/reports/ReportsWindow.h"
 #include "ui/shell/MainForm.h"
 
 #include <QAction>
@@ -85,19 +86,19 @@ class ChartPanelTest : public test::MainWindowTest {
             if (auto* w = qobject_cast<W*>(c)) found = w;
         return found;
     }
-    TMDIChildOptimization* openOptimization() {
-        auto* w = open<TMDIChildOptimization>("ReportsOptimization");
+    OptimizationWindow* openOptimization() {
+        auto* w = open<OptimizationWindow>("ReportsOptimization");
         if (QWidget* frame = w->parentWidget()) frame->showMaximized();
         return w;
     }
     // Shows the panel with the Chart button and chooses the kind and columns through the boxes.
     ChartPanel* showChart(BrowserWindow* w, int kind, const QString& x, const QString& y = {},
                           const QString& value = {}) {
-        auto* toggle = child<QPushButton>(w, "ChartButton");
+        auto* toggle = child<QPushButton>(w, ChartControls::toggle);
         if (!toggle->isChecked()) QTest::mouseClick(toggle, Qt::LeftButton);
         ChartPanel* panel = w->chartPanel();
         panel->rebuildNow();
-        child<QComboBox>(w, "ChartKindBox")->setCurrentIndex(kind);
+        child<QComboBox>(w, ChartControls::kind)->setCurrentIndex(kind);
         auto choose = [&](const char* box, const QString& text) {
             if (text.isEmpty()) return;
             auto* b = child<QComboBox>(w, box);
@@ -105,9 +106,9 @@ class ChartPanelTest : public test::MainWindowTest {
             if (i < 0) qFatal("no %s in %s", qPrintable(text), box);
             b->setCurrentIndex(i);
         };
-        choose("ChartXBox", x);
-        choose("ChartYBox", y);
-        choose("ChartValueBox", value);
+        choose(ChartControls::x, x);
+        choose(ChartControls::y, y);
+        choose(ChartControls::value, value);
         panel->rebuildNow();
         return panel;
     }
@@ -142,9 +143,9 @@ private slots:
     // The button shows and hides the panel; visibility and choices are stored in the project
     // and come back with the next window.
     void shownAndStored() {
-        TMDIChildOptimization* w = openOptimization();
+        OptimizationWindow* w = openOptimization();
         QVERIFY(w);
-        auto* toggle = child<QPushButton>(w, "ChartButton");
+        auto* toggle = child<QPushButton>(w, ChartControls::toggle);
         QCOMPARE(toggle->text(), QStringLiteral("Chart"));
         QVERIFY(!w->chartPanel()->isVisible());
         // Each kind starts from its own choice: inputs on the map's axes, the profit as its value.
@@ -152,24 +153,24 @@ private slots:
         QCOMPARE(panel->chart().request.x, QStringLiteral("Var_a"));
         QCOMPARE(panel->chart().request.y, QStringLiteral("Var_b"));
         QCOMPARE(panel->chart().request.value, QStringLiteral("TotalProfit"));
-        child<QComboBox>(w, "ChartKindBox")->setCurrentIndex(2);
+        child<QComboBox>(w, ChartControls::kind)->setCurrentIndex(2);
         panel->rebuildNow();
         QCOMPARE(panel->chart().request.x, QStringLiteral("TotalProfit"));
         panel = showChart(w, 1, "Var_b", "Var_a", "TotalProfit");
         QVERIFY(panel->isVisible());
-        child<QComboBox>(w, "ChartAggregateBox")->setCurrentIndex(1);
+        child<QComboBox>(w, ChartControls::aggregate)->setCurrentIndex(1);
         QCOMPARE(iniValue("Optimization", "ChartWindow"), QStringLiteral("1"));
         QCOMPARE(iniValue("Optimization", "ChartKind"), QStringLiteral("map"));
         QCOMPARE(iniValue("Optimization", "ChartmapX"), QStringLiteral("Var_b"));
         QCOMPARE(iniValue("Optimization", "ChartmapAggregate"), QStringLiteral("mean"));
         // The map's boxes: inputs first; the bins box is the histogram's alone.
-        QCOMPARE(child<QComboBox>(w, "ChartXBox")->itemText(0), QStringLiteral("Var_a"));
-        QVERIFY(!child<QSpinBox>(w, "ChartBinsBox")->isVisible());
-        QVERIFY(child<QComboBox>(w, "ChartAggregateBox")->isVisible());
+        QCOMPARE(child<QComboBox>(w, ChartControls::x)->itemText(0), QStringLiteral("Var_a"));
+        QVERIFY(!child<QSpinBox>(w, ChartControls::bins)->isVisible());
+        QVERIFY(child<QComboBox>(w, ChartControls::aggregate)->isVisible());
 
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        TMDIChildOptimization* again = openOptimization();
+        OptimizationWindow* again = openOptimization();
         QVERIFY(again->chartPanel()->isVisible());
         again->chartPanel()->rebuildNow();
         const ChartRequest& r = again->chartPanel()->chart().request;
@@ -177,7 +178,7 @@ private slots:
         QCOMPARE(r.x, QStringLiteral("Var_b"));
         QCOMPARE(r.y, QStringLiteral("Var_a"));
         QCOMPARE(r.aggregate, CellAggregate::Mean);
-        QTest::mouseClick(child<QPushButton>(again, "ChartButton"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(again, ChartControls::toggle), Qt::LeftButton);
         QVERIFY(!again->chartPanel()->isVisible());
         QCOMPARE(iniValue("Optimization", "ChartWindow"), QStringLiteral("0"));
     }
@@ -185,7 +186,7 @@ private slots:
     // A click on a point makes its record current (the details follow) and rings it; marking
     // redraws the highlights only.
     void scatterClickAndMarks() {
-        TMDIChildOptimization* w = openOptimization();
+        OptimizationWindow* w = openOptimization();
         ChartPanel* panel = showChart(w, 0, "Var_a", "TotalProfit");
         DataGrid* grid = w->grid();
         QCOMPARE(panel->chart().plotted, 24);
@@ -194,7 +195,10 @@ private slots:
         QVERIFY(countColour(grab(panel), QColor(0x2a, 0x5f, 0xb0), 8) > 24 * 9); // the dots
         QTest::mouseClick(panel->canvas(), Qt::LeftButton, {}, pixelOf(panel, 6, 100) + QPoint(2, -2));
         QCOMPARE(grid->currentRecord(), best);
-        QVERIFY(w->findChild<QWidget*>("Memo1")->property("plainText").toString().contains("a=6"));
+        QVERIFY(w->findChild<QWidget*>(w->kind().controls.settingsBox)
+                    ->property("plainText")
+                    .toString()
+                    .contains("a=6"));
         QVERIFY(countColour(grab(panel), kCurrentRing) > 20);
         // A click beside every point changes nothing.
         QTest::mouseClick(panel->canvas(), Qt::LeftButton, {}, pixelOf(panel, 3.5, 55));
@@ -202,7 +206,7 @@ private slots:
 
         const double* pointsBefore = panel->chart().scatter.x.data();
         QVERIFY(countColour(grab(panel), kMarkedRing) == 0);
-        QTest::mouseClick(child<QPushButton>(w, "Button10"), Qt::LeftButton); // mark all
+        QTest::mouseClick(child<QPushButton>(w, w->kind().controls.markAll), Qt::LeftButton); // mark all
         QCoreApplication::processEvents();
         QVERIFY(countColour(grab(panel), kMarkedRing) > 24 * 10);
         QCOMPARE(panel->chart().scatter.x.data(), pointsBefore); // not rebuilt
@@ -211,7 +215,7 @@ private slots:
     // Typing a filter redraws with the rows left; a filter that leaves none shows the empty state,
     // which cannot be saved.
     void followsFilterAndEmptyState() {
-        TMDIChildOptimization* w = openOptimization();
+        OptimizationWindow* w = openOptimization();
         ChartPanel* panel = showChart(w, 0, "Var_a", "TotalProfit");
         typeFilter(w->grid(), "Var_b", ">=30");
         QTRY_COMPARE(panel->chart().plotted, 12);
@@ -222,7 +226,7 @@ private slots:
         QTRY_VERIFY(panel->chart().empty);
         const QImage empty = grab(panel);
         QVERIFY(countColour(empty, Qt::white, 0) > empty.width() * empty.height() * 9 / 10);
-        QTest::mouseClick(child<QPushButton>(w, "ChartSavePng"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(w, ChartControls::savePng), Qt::LeftButton);
         QCOMPARE(m_dialogs->calls.last().text, QStringLiteral("No numeric data to draw"));
         QVERIFY(QDir(app().projectFolder() + "/Data").entryList({"*.png"}).isEmpty());
     }
@@ -230,7 +234,7 @@ private slots:
     // A click on a map cell filters the grid to it through the filter cells; hovering names the
     // cell's values.
     void mapCellFiltersTheGrid() {
-        TMDIChildOptimization* w = openOptimization();
+        OptimizationWindow* w = openOptimization();
         ChartPanel* panel = showChart(w, 1, "Var_a", "Var_b", "TotalProfit");
         QCOMPARE(panel->chart().map.x.count(), 6);
         QCOMPARE(panel->chart().map.y.count(), 4);
@@ -252,22 +256,22 @@ private slots:
         QTRY_COMPARE(panel->chart().plotted, 1);
         QVERIFY(!panel->chart().empty); // the cell alone is still drawn
         // Clear Filter brings every row back, and the chart with them.
-        QTest::mouseClick(child<QPushButton>(w, "Button22"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(w, w->kind().controls.clearFilter), Qt::LeftButton);
         QTRY_COMPARE(panel->chart().plotted, 24);
     }
 
     // The histogram marks the current record's value; Save PNG writes the project's Data folder
     // and records the file; Save PNG as... remembers its folder.
     void histogramAndSaving() {
-        TMDIChildOptimization* w = openOptimization();
+        OptimizationWindow* w = openOptimization();
         ChartPanel* panel = showChart(w, 2, "TotalProfit");
-        child<QSpinBox>(w, "ChartBinsBox")->setValue(8);
+        child<QSpinBox>(w, ChartControls::bins)->setValue(8);
         panel->rebuildNow();
         QCOMPARE(int(panel->chart().histogram.counts.size()), 8);
         w->grid()->setCurrentRecord(w->grid()->records().rowOfId(24));
         QVERIFY(countColour(grab(panel), kCurrentRing) > 50); // the line at the current value
 
-        QTest::mouseClick(child<QPushButton>(w, "ChartSavePng"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(w, ChartControls::savePng), Qt::LeftButton);
         const QStringList saved = QDir(app().projectFolder() + "/Data").entryList({"OPR_Chart_*.png"});
         QCOMPARE(saved.size(), 1);
         QVERIFY(!QImage(app().projectFolder() + "/Data/" + saved[0]).isNull());
@@ -275,7 +279,7 @@ private slots:
 
         QDir().mkpath(m_home->path() + "/out");
         m_dialogs->paths.push_back(m_home->path() + "/out/picture");
-        QTest::mouseClick(child<QPushButton>(w, "ChartSavePngAs"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(w, ChartControls::savePngAs), Qt::LeftButton);
         QVERIFY(!QImage(m_home->path() + "/out/picture.png").isNull());
         QCOMPARE(ReadIniString(app().SettingsFile, "Folders", "LastChart"), m_home->path() + "/out/");
     }
@@ -284,11 +288,11 @@ private slots:
     void reportsWindowAndRussian() {
         app().Lang = QStringLiteral("russian");
         LoadMessageTexts(app().Lang);
-        auto* w = open<TMDIChildReports>("ReportsStrategyTester");
+        auto* w = open<ReportsWindow>("ReportsStrategyTester");
         QVERIFY(w);
-        QCOMPARE(child<QPushButton>(w, "ChartButton")->text(), QStringLiteral("Диаграмма"));
+        QCOMPARE(child<QPushButton>(w, ChartControls::toggle)->text(), QStringLiteral("Диаграмма"));
         ChartPanel* panel = showChart(w, 2, QString());
-        QCOMPARE(child<QComboBox>(w, "ChartKindBox")->itemText(1), QStringLiteral("Карта оптимизации"));
+        QCOMPARE(child<QComboBox>(w, ChartControls::kind)->itemText(1), QStringLiteral("Карта оптимизации"));
         QVERIFY(panel->chart().empty);                                  // no reports: the empty state
         QVERIFY(countColour(grab(panel), QColor(40, 40, 40), 60) > 20); // its text is drawn
     }

@@ -1,8 +1,8 @@
 // The optimization window driven headless through the main window's command: opening and its
 // view rule, texts, the known symbols, the import panel (fields kept per project, the date rule),
-// pasted passes imported with progress and Cancel, bad text, saved optimization report pages
-// opened or dropped, and the double click on either
-// browser grid grouping the other window (opening one when none is open).
+// pasted passes imported with progress and Cancel, bad text, inputs past the column limit named,
+// saved optimization report pages opened or dropped, and the double click on either browser grid
+// grouping the other window (opening one when none is open).
 
 #include "MainWindowTest.h"
 #include "TestSupport.h"
@@ -13,10 +13,12 @@
 #include "core/i18n/MainTexts.h"
 #include "core/optimization/OptimizationImport.h"
 #include "core/settings/SettingsStore.h"
+#include "core/table/BrowserKind.h"
 #include "ui/grid/DataGrid.h"
+#include "ui/optimization/OptimizationImportControls.h"
 #include "ui/optimization/OptimizationImportPanel.h"
-#include "ui/optimization/TMDIChildOptimization.h"
-#include "ui/reports/TMDIChildReports.h"
+#include "ui/optimization/OptimizationWindow.h"
+#include "ui/reports/ReportsWindow.h"
 #include "ui/shell/MainForm.h"
 
 #include <QAction>
@@ -33,6 +35,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QUrl>
 #include <QtTest>
@@ -46,6 +49,11 @@ using test::click;
 using test::column;
 using test::exec;
 using test::iniValue;
+
+// The window's controls by purpose: the browser's shared commands and the window's own.
+const BrowserControls& browser = BrowserKind::optimization().controls;
+const BrowserControls& reportsControls = BrowserKind::reports().controls;
+using Import = OptimizationImportControls;
 
 // One pasted pass: the seven result cells, then the inputs.
 QString pass(int number, const QString& profit, const QStringList& inputs) {
@@ -114,14 +122,14 @@ class OptimizationWindowTest : public test::MainWindowTest {
             if (auto* w = qobject_cast<W*>(c)) list.append(w);
         return list;
     }
-    TMDIChildOptimization* open() {
+    OptimizationWindow* open() {
         m_form->findChild<QAction*>(QStringLiteral("ReportsOptimization"))->trigger();
-        const auto list = windows<TMDIChildOptimization>();
+        const auto list = windows<OptimizationWindow>();
         return list.isEmpty() ? nullptr : list.last();
     }
-    TMDIChildReports* openReports() {
+    ReportsWindow* openReports() {
         m_form->findChild<QAction*>(QStringLiteral("ReportsStrategyTester"))->trigger();
-        const auto list = windows<TMDIChildReports>();
+        const auto list = windows<ReportsWindow>();
         return list.isEmpty() ? nullptr : list.last();
     }
     void closeWindow(QWidget* w) {
@@ -132,10 +140,10 @@ class OptimizationWindowTest : public test::MainWindowTest {
         return m_dialogs->calls.isEmpty() ? QString() : m_dialogs->calls.last().text;
     }
     // Opens the import panel, pastes the text and presses Import.
-    void importText(TMDIChildOptimization* w, const QString& text) {
-        click(w, "Button7");
-        child<QPlainTextEdit>(w, "Memo5")->setPlainText(text);
-        click(w, "Button6");
+    void importText(OptimizationWindow* w, const QString& text) {
+        click(w, browser.add);
+        child<QPlainTextEdit>(w, Import::pastedText)->setPlainText(text);
+        click(w, Import::import);
     }
 
 private slots:
@@ -147,7 +155,7 @@ private slots:
     void cleanup() { closeMainWindow(); }
 
     void emptyTableLayoutTextsAndSymbols() {
-        TMDIChildOptimization* w = open();
+        OptimizationWindow* w = open();
         QVERIFY(w);
         QCOMPARE(w->windowTitle(),
                  QStringLiteral("Optimization Reports (Add or analyze Optimization Reports)"));
@@ -161,27 +169,28 @@ private slots:
         QVERIFY(!child<QWidget>(w, "ScreenPanel")->isVisible());
 
         // No pictures, GIF commands or Group button; the kind's own mapping of Align and Save All SET.
-        for (const char* absent : {"Image1", "Button27", "Edit1", "GridPanel11"})
-            QVERIFY2(!w->findChild<QWidget*>(QLatin1String(absent)), absent);
-        QCOMPARE(child<QPushButton>(w, "Button25")->text(), QStringLiteral("Align"));
-        QCOMPARE(child<QPushButton>(w, "Button26")->text(), QStringLiteral("Save All SET"));
-        QCOMPARE(child<QPushButton>(w, "Button6")->text(), QStringLiteral("Import"));
-        QCOMPARE(child<QPushButton>(w, "Button24")->text(), QStringLiteral("Cancel"));
-        QCOMPARE(child<QLabel>(w, "Label9")->text(), QStringLiteral("Comment"));
-        QCOMPARE(child<QPlainTextEdit>(w, "Memo6")->toPlainText(), QStringLiteral("0 %"));
-        QVERIFY(!child<QWidget>(w, "GridPanel6")->isVisible());
-        QVERIFY(!child<QWidget>(w, "GridPanel10")->isVisible());
+        for (const QString& absent : {reportsControls.picture, reportsControls.importCancel,
+                                      reportsControls.note, QStringLiteral("GridPanel11")})
+            QVERIFY2(!w->findChild<QWidget*>(absent), qPrintable(absent));
+        QCOMPARE(child<QPushButton>(w, browser.align)->text(), QStringLiteral("Align"));
+        QCOMPARE(child<QPushButton>(w, browser.saveAllSets)->text(), QStringLiteral("Save All SET"));
+        QCOMPARE(child<QPushButton>(w, Import::import)->text(), QStringLiteral("Import"));
+        QCOMPARE(child<QPushButton>(w, browser.importCancel)->text(), QStringLiteral("Cancel"));
+        QCOMPARE(child<QLabel>(w, Import::commentLabel)->text(), QStringLiteral("Comment"));
+        QCOMPARE(child<QPlainTextEdit>(w, browser.progressBox)->toPlainText(), QStringLiteral("0 %"));
+        QVERIFY(!child<QWidget>(w, Import::panel)->isVisible());
+        QVERIFY(!child<QWidget>(w, Import::progressPanel)->isVisible());
 
         // The symbols seeded at first activation, once.
         const QStringList seeded = {"AUDUSD", "EURUSD", "GBPUSD", "USDCAD", "USDCHF", "USDJPY"};
         QCOMPARE(column("select Value from ini where Section='Symbols' order by id"), seeded);
         QCOMPARE(iniValue("Optimization", "Symbol"), QStringLiteral("EURUSD"));
-        auto* symbols = child<QComboBox>(w, "ComboBox5");
+        auto* symbols = child<QComboBox>(w, Import::symbol);
         QCOMPARE(symbols->count(), 6);
         exec("delete from ini where Section='Symbols' and Value<>'USDJPY'");
-        TMDIChildOptimization* second = open();
+        OptimizationWindow* second = open();
         QCOMPARE(column("select Value from ini where Section='Symbols'"), QStringList{"USDJPY"});
-        QCOMPARE(child<QComboBox>(second, "ComboBox5")->count(), 1);
+        QCOMPARE(child<QComboBox>(second, Import::symbol)->count(), 1);
 
         // The two fallbacks that differ from the english texts.
         {
@@ -192,11 +201,13 @@ private slots:
         app().Lang = QStringLiteral("russian");
         LoadMessageTexts(app().Lang);
         w->FormChangeLanguage();
-        QCOMPARE(child<QPushButton>(w, "Button8")->toolTip(), QStringLiteral("Delete selected records"));
-        QCOMPARE(child<QPushButton>(w, "Button26")->toolTip(), QStringLiteral("Save all SETs to files"));
-        QCOMPARE(child<QPushButton>(w, "Button23")->toolTip(),
+        QCOMPARE(child<QPushButton>(w, browser.deleteRows)->toolTip(),
+                 QStringLiteral("Delete selected records"));
+        QCOMPARE(child<QPushButton>(w, browser.saveAllSets)->toolTip(),
+                 QStringLiteral("Save all SETs to files"));
+        QCOMPARE(child<QPushButton>(w, browser.reload)->toolTip(),
                  QStringLiteral("Reload all data from database"));
-        QCOMPARE(child<QPushButton>(w, "Button12")->text(), QStringLiteral("Выход"));
+        QCOMPARE(child<QPushButton>(w, Import::cancel)->text(), QStringLiteral("Выход"));
         app().Lang = QStringLiteral("english");
         LoadMessageTexts(app().Lang);
     }
@@ -205,19 +216,20 @@ private slots:
         addPasses({pass(1, "5", {"a=1"})});
         WriteIniBool(app().ProjectFile, "Optimization", "DataWindow", false);
         WriteIniBool(app().ProjectFile, "Optimization", "ScreenWindow", false);
-        TMDIChildOptimization* w = open();
+        OptimizationWindow* w = open();
         QCOMPARE(m_dialogs->calls.size(), 0);
         // Both flags off: only the data window comes back (the reports window would show both).
         QCOMPARE(iniValue("Optimization", "DataWindow"), QStringLiteral("1"));
         QCOMPARE(iniValue("Optimization", "ScreenWindow"), QStringLiteral("0"));
         QVERIFY(child<QWidget>(w, "DBGridEh1")->isVisible());
         QVERIFY(!child<QWidget>(w, "ScreenPanel")->isVisible());
-        click(w, "Button4");
+        click(w, browser.showScreen);
         QVERIFY(child<QWidget>(w, "ScreenPanel")->isVisible());
-        QVERIFY(child<QPlainTextEdit>(w, "Memo1")->toPlainText().startsWith(QStringLiteral("a=1")));
+        QVERIFY(
+            child<QPlainTextEdit>(w, browser.settingsBox)->toPlainText().startsWith(QStringLiteral("a=1")));
 
         exec("delete from dataopt");
-        click(w, "Button23");
+        click(w, browser.reload);
         QCOMPARE(m_dialogs->calls.last().caption, QStringLiteral("DataBase"));
         QCOMPARE(iniValue("Optimization", "DataWindow"), QStringLiteral("1"));
         QCOMPARE(iniValue("Optimization", "ScreenWindow"), QStringLiteral("0"));
@@ -267,55 +279,56 @@ private slots:
         QFETCH(QString, column);
         QFETCH(QString, imported);
         WriteIniString(app().ProjectFile, QStringLiteral("Optimization"), key, stored);
-        TMDIChildOptimization* w = open();
-        click(w, "Button7");
-        child<QPlainTextEdit>(w, "Memo5")->setPlainText(pass(1, "10", {"Lots=0.1"}));
-        click(w, "Button6");
+        OptimizationWindow* w = open();
+        click(w, browser.add);
+        child<QPlainTextEdit>(w, Import::pastedText)->setPlainText(pass(1, "10", {"Lots=0.1"}));
+        click(w, Import::import);
         QCOMPARE(
             test::column(QStringLiteral("select ") + column + QStringLiteral(" from dataopt where id=1")),
             QStringList{imported});
     }
 
     void importWithProgressAndFieldsKeptPerProject() {
-        TMDIChildOptimization* w = open();
-        auto* panel = child<QWidget>(w, "GridPanel6");
-        click(w, "Button7");
+        OptimizationWindow* w = open();
+        auto* panel = child<QWidget>(w, Import::panel);
+        click(w, browser.add);
         QVERIFY(panel->isVisible());
-        for (const char* locked :
-             {"Button8", "Button23", "Button25", "Button26", "DBGridEh1", "ComboBox1", "Memo4"})
-            QVERIFY2(!child<QWidget>(w, QLatin1String(locked))->isEnabled(), locked);
+        for (const QString& locked : {browser.deleteRows, browser.reload, browser.align, browser.saveAllSets,
+                                      QStringLiteral("DBGridEh1"), browser.formats, browser.compareBox})
+            QVERIFY2(!child<QWidget>(w, locked)->isEnabled(), qPrintable(locked));
         // The defaults of a project that never imported.
-        QCOMPARE(child<QComboBox>(w, "ComboBox5")->currentText(), QStringLiteral("EURUSD"));
-        QCOMPARE(child<QLineEdit>(w, "Edit2")->text(), QStringLiteral("10000"));
-        QCOMPARE(child<QLineEdit>(w, "Edit3")->text(), QStringLiteral("P"));
-        QCOMPARE(child<QLineEdit>(w, "Edit4")->text(), QStringLiteral("P"));
-        QCOMPARE(child<QDateEdit>(w, "DateTimePicker1")->date(), QDate::currentDate());
+        QCOMPARE(child<QComboBox>(w, Import::symbol)->currentText(), QStringLiteral("EURUSD"));
+        QCOMPARE(child<QLineEdit>(w, Import::deposit)->text(), QStringLiteral("10000"));
+        QCOMPARE(child<QLineEdit>(w, Import::name)->text(), QStringLiteral("P"));
+        QCOMPARE(child<QLineEdit>(w, Import::comment)->text(), QStringLiteral("P"));
+        QCOMPARE(child<QDateEdit>(w, Import::dateFrom)->date(), QDate::currentDate());
 
-        child<QComboBox>(w, "ComboBox5")->setEditText(QStringLiteral("GBPUSD"));
-        child<QComboBox>(w, "ComboBox2")->setCurrentIndex(4);
-        child<QComboBox>(w, "ComboBox3")->setCurrentIndex(2);
-        child<QDateEdit>(w, "DateTimePicker1")->setDate(QDate(2024, 1, 2));
-        child<QDateEdit>(w, "DateTimePicker2")->setDate(QDate(2024, 3, 4));
-        child<QLineEdit>(w, "Edit2")->setText(QStringLiteral("5000"));
-        child<QLineEdit>(w, "Edit3")->setText(QStringLiteral("MyEA"));
-        child<QLineEdit>(w, "Edit4")->setText(QStringLiteral("run"));
+        child<QComboBox>(w, Import::symbol)->setEditText(QStringLiteral("GBPUSD"));
+        child<QComboBox>(w, Import::period)->setCurrentIndex(4);
+        child<QComboBox>(w, Import::model)->setCurrentIndex(2);
+        child<QDateEdit>(w, Import::dateFrom)->setDate(QDate(2024, 1, 2));
+        child<QDateEdit>(w, Import::dateTo)->setDate(QDate(2024, 3, 4));
+        child<QLineEdit>(w, Import::deposit)->setText(QStringLiteral("5000"));
+        child<QLineEdit>(w, Import::name)->setText(QStringLiteral("MyEA"));
+        child<QLineEdit>(w, Import::comment)->setText(QStringLiteral("run"));
         QStringList lines;
         for (int i = 1; i <= 10; ++i)
             lines.append(pass(i, QString::number(i * 10), {QStringLiteral("Lots=0.%1").arg(i), "Step=5"}));
-        child<QPlainTextEdit>(w, "Memo5")->setPlainText(lines.join(QLatin1Char('\n')));
+        child<QPlainTextEdit>(w, Import::pastedText)->setPlainText(lines.join(QLatin1Char('\n')));
         QStringList progress;
-        connect(child<QPlainTextEdit>(w, "Memo6"), &QPlainTextEdit::textChanged, this,
-                [&] { progress.append(child<QPlainTextEdit>(w, "Memo6")->toPlainText()); });
-        click(w, "Button6");
+        connect(child<QPlainTextEdit>(w, browser.progressBox), &QPlainTextEdit::textChanged, this,
+                [&] { progress.append(child<QPlainTextEdit>(w, browser.progressBox)->toPlainText()); });
+        click(w, Import::import);
 
         QCOMPARE(progress, (QStringList{"0 %", "11 %", "22 %", "33 %", "44 %", "55 %", "66 %", "77 %", "88 %",
                                         "100 %"}));
-        QCOMPARE(child<QPlainTextEdit>(w, "Memo6")->toPlainText(), QStringLiteral("100 %"));
+        QCOMPARE(child<QPlainTextEdit>(w, browser.progressBox)->toPlainText(), QStringLiteral("100 %"));
         QVERIFY(!panel->isVisible());
-        QVERIFY(!child<QWidget>(w, "GridPanel10")->isVisible());
-        QVERIFY(child<QPlainTextEdit>(w, "Memo5")->toPlainText().isEmpty());
-        for (const char* enabled : {"Button8", "Button23", "Button26", "DBGridEh1"})
-            QVERIFY2(child<QWidget>(w, QLatin1String(enabled))->isEnabled(), enabled);
+        QVERIFY(!child<QWidget>(w, Import::progressPanel)->isVisible());
+        QVERIFY(child<QPlainTextEdit>(w, Import::pastedText)->toPlainText().isEmpty());
+        for (const QString& enabled :
+             {browser.deleteRows, browser.reload, browser.saveAllSets, QStringLiteral("DBGridEh1")})
+            QVERIFY2(child<QWidget>(w, enabled)->isEnabled(), qPrintable(enabled));
         QCOMPARE(w->grid()->rowCountInView(), 10);
         QCOMPARE(w->grid()->currentText("id"), QStringLiteral("10"));
         QVERIFY(w->grid()->fieldExists("Var_Lots"));
@@ -331,26 +344,26 @@ private slots:
         // The fields come back in a new window of the same project; one line shows 100 % at once.
         closeWindow(w);
         w = open();
-        click(w, "Button7");
-        QCOMPARE(child<QComboBox>(w, "ComboBox5")->currentText(), QStringLiteral("GBPUSD"));
-        QCOMPARE(child<QComboBox>(w, "ComboBox2")->currentText(), QStringLiteral("H1"));
-        QCOMPARE(child<QComboBox>(w, "ComboBox3")->currentIndex(), 2);
-        QCOMPARE(child<QDateEdit>(w, "DateTimePicker2")->date(), QDate(2024, 3, 4));
-        QCOMPARE(child<QLineEdit>(w, "Edit2")->text(), QStringLiteral("5000"));
-        QCOMPARE(child<QLineEdit>(w, "Edit3")->text(), QStringLiteral("MyEA"));
-        child<QPlainTextEdit>(w, "Memo5")->setPlainText(pass(11, "7", {"Lots=0.9", "Step=9"}));
-        click(w, "Button6");
-        QCOMPARE(child<QPlainTextEdit>(w, "Memo6")->toPlainText(), QStringLiteral("100 %"));
+        click(w, browser.add);
+        QCOMPARE(child<QComboBox>(w, Import::symbol)->currentText(), QStringLiteral("GBPUSD"));
+        QCOMPARE(child<QComboBox>(w, Import::period)->currentText(), QStringLiteral("H1"));
+        QCOMPARE(child<QComboBox>(w, Import::model)->currentIndex(), 2);
+        QCOMPARE(child<QDateEdit>(w, Import::dateTo)->date(), QDate(2024, 3, 4));
+        QCOMPARE(child<QLineEdit>(w, Import::deposit)->text(), QStringLiteral("5000"));
+        QCOMPARE(child<QLineEdit>(w, Import::name)->text(), QStringLiteral("MyEA"));
+        child<QPlainTextEdit>(w, Import::pastedText)->setPlainText(pass(11, "7", {"Lots=0.9", "Step=9"}));
+        click(w, Import::import);
+        QCOMPARE(child<QPlainTextEdit>(w, browser.progressBox)->toPlainText(), QStringLiteral("100 %"));
         QCOMPARE(w->grid()->currentText("id"), QStringLiteral("11"));
         QVERIFY(QDir(app().projectFolder() + "/Reports").entryList({"Opt_11_*.txt"}).size() == 1);
 
         // Cancel on the import panel stores nothing and unlocks the window.
-        click(w, "Button7");
-        child<QPlainTextEdit>(w, "Memo5")->setPlainText(pass(12, "7", {"Lots=5"}));
-        click(w, "Button12");
-        QVERIFY(!child<QWidget>(w, "GridPanel6")->isVisible());
-        QVERIFY(child<QWidget>(w, "Button8")->isEnabled());
-        QVERIFY(child<QPlainTextEdit>(w, "Memo5")->toPlainText().isEmpty());
+        click(w, browser.add);
+        child<QPlainTextEdit>(w, Import::pastedText)->setPlainText(pass(12, "7", {"Lots=5"}));
+        click(w, Import::cancel);
+        QVERIFY(!child<QWidget>(w, Import::panel)->isVisible());
+        QVERIFY(child<QWidget>(w, browser.deleteRows)->isEnabled());
+        QVERIFY(child<QPlainTextEdit>(w, Import::pastedText)->toPlainText().isEmpty());
         QCOMPARE(column("select count(*) from dataopt"), QStringList{"11"});
     }
 
@@ -362,45 +375,45 @@ private slots:
 
     void badTextSaysDataIncorrect() {
         QFETCH(QString, text);
-        TMDIChildOptimization* w = open();
+        OptimizationWindow* w = open();
         importText(w, text);
         QCOMPARE(m_dialogs->calls.last().caption, QStringLiteral("Application"));
         QCOMPARE(lastMessage(), QStringLiteral("No data or data incorrect."));
         QCOMPARE(column("select count(*) from dataopt"), QStringList{"0"});
         QVERIFY(QDir(app().projectFolder() + "/Reports").entryList(QDir::Files).isEmpty());
-        QVERIFY(!child<QWidget>(w, "GridPanel6")->isVisible());
-        QVERIFY(!child<QWidget>(w, "GridPanel10")->isVisible());
-        QVERIFY(child<QWidget>(w, "Button7")->isEnabled());
+        QVERIFY(!child<QWidget>(w, Import::panel)->isVisible());
+        QVERIFY(!child<QWidget>(w, Import::progressPanel)->isVisible());
+        QVERIFY(child<QWidget>(w, browser.add)->isEnabled());
     }
 
     void cancelKeepsStoredPassesAndTheWindowOpen() {
-        TMDIChildOptimization* w = open();
+        OptimizationWindow* w = open();
         QStringList lines;
         for (int i = 1; i <= 50; ++i)
             lines.append(pass(i, "1", {QStringLiteral("x=%1").arg(i)}));
         bool tried = false;
-        connect(child<QPlainTextEdit>(w, "Memo6"), &QPlainTextEdit::textChanged, this, [&] {
+        connect(child<QPlainTextEdit>(w, browser.progressBox), &QPlainTextEdit::textChanged, this, [&] {
             if (tried) return;
             tried = true;
-            QVERIFY(child<QWidget>(w, "GridPanel10")->isVisible());
+            QVERIFY(child<QWidget>(w, Import::progressPanel)->isVisible());
             w->frame()->close(); // refused while the import runs
-            click(w, "Button24");
+            click(w, browser.importCancel);
         });
         importText(w, lines.join(QLatin1Char('\n')));
         QVERIFY(tried);
-        QCOMPARE(windows<TMDIChildOptimization>().size(), 1);
+        QCOMPARE(windows<OptimizationWindow>().size(), 1);
         QCOMPARE(column("select count(*) from dataopt"), QStringList{"2"});
         QVERIFY(QDir(app().projectFolder() + "/Reports").entryList(QDir::Files).isEmpty());
         QCOMPARE(w->grid()->rowCountInView(), 2);
         QCOMPARE(w->grid()->currentText("id"), QStringLiteral("2"));
-        QVERIFY(!child<QWidget>(w, "GridPanel10")->isVisible());
-        QVERIFY(child<QWidget>(w, "Button7")->isEnabled());
+        QVERIFY(!child<QWidget>(w, Import::progressPanel)->isVisible());
+        QVERIFY(child<QWidget>(w, browser.add)->isEnabled());
     }
 
     void symbolListAndDateRule() {
-        TMDIChildOptimization* w = open();
-        click(w, "Button7");
-        auto* symbols = child<QComboBox>(w, "ComboBox5");
+        OptimizationWindow* w = open();
+        click(w, browser.add);
+        auto* symbols = child<QComboBox>(w, Import::symbol);
         symbols->setEditText(QStringLiteral("XAUUSD"));
         QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
         QCoreApplication::sendEvent(symbols, &popup);
@@ -414,12 +427,12 @@ private slots:
         for (int i = 0; i < 20; ++i)
             WriteIniString(app().ProjectFile, "Symbols", QStringLiteral("S%1").arg(i),
                            QStringLiteral("S%1").arg(i));
-        w->importPanel()->GetComboboxSymbols();
+        w->importPanel()->loadKnownSymbols();
         QCOMPARE(symbols->count(), 27);
         QCOMPARE(symbols->maxVisibleItems(), 15);
 
-        auto* from = child<QDateEdit>(w, "DateTimePicker1");
-        auto* to = child<QDateEdit>(w, "DateTimePicker2");
+        auto* from = child<QDateEdit>(w, Import::dateFrom);
+        auto* to = child<QDateEdit>(w, Import::dateTo);
         from->setDate(QDate(2024, 1, 1));
         to->setDate(QDate(2024, 6, 1));
         from->setDate(QDate(2024, 8, 1)); // the last date follows
@@ -435,29 +448,29 @@ private slots:
     // imported too, and a page that is not one of these is named in the summary.
     void openReportAndDroppedFolder() {
         QVX_REQUIRE_SHARED_FIXTURES();
-        TMDIChildOptimization* w = open();
-        click(w, "Button7");
-        auto* openReport = child<QPushButton>(w, "Button28");
+        OptimizationWindow* w = open();
+        click(w, browser.add);
+        auto* openReport = child<QPushButton>(w, Import::openReport);
         QCOMPARE(openReport->text(), QStringLiteral("Open report..."));
         m_dialogs->pathLists.push_back(
             {test::sharedFixture("optimization/en_b1340_reverse-4w_D1_optimization.htm"),
              test::localFixture("optimization/ru_owl_h1_optimization.htm")});
         const int messages = m_dialogs->count("message"); // the empty table's notice
-        click(w, "Button28");
+        click(w, Import::openReport);
         QCOMPARE(m_dialogs->count("openFiles"), 1);
         QVERIFY2(m_dialogs->count("message") == messages, qPrintable(lastMessage()));
         QCOMPARE(w->grid()->rowCountInView(), 95);
         QVERIFY(w->grid()->fieldExists("Var_window_open"));
-        QVERIFY(!child<QWidget>(w, "GridPanel6")->isVisible());
-        QVERIFY(child<QWidget>(w, "Button8")->isEnabled());
-        click(w, "Button7");
-        QCOMPARE(child<QComboBox>(w, "ComboBox5")->currentText(), QStringLiteral("EURUSD"));
-        QCOMPARE(child<QComboBox>(w, "ComboBox2")->currentText(), QStringLiteral("H1"));
-        QCOMPARE(child<QComboBox>(w, "ComboBox3")->currentText(), QStringLiteral("Open prices only"));
-        QCOMPARE(child<QDateEdit>(w, "DateTimePicker1")->date(), QDate(2023, 6, 19));
-        QCOMPARE(child<QLineEdit>(w, "Edit3")->text(), QStringLiteral("Сова_v2"));
-        QCOMPARE(child<QLineEdit>(w, "Edit2")->text(), QStringLiteral("5000"));
-        click(w, "Button12");
+        QVERIFY(!child<QWidget>(w, Import::panel)->isVisible());
+        QVERIFY(child<QWidget>(w, browser.deleteRows)->isEnabled());
+        click(w, browser.add);
+        QCOMPARE(child<QComboBox>(w, Import::symbol)->currentText(), QStringLiteral("EURUSD"));
+        QCOMPARE(child<QComboBox>(w, Import::period)->currentText(), QStringLiteral("H1"));
+        QCOMPARE(child<QComboBox>(w, Import::model)->currentText(), QStringLiteral("Open prices only"));
+        QCOMPARE(child<QDateEdit>(w, Import::dateFrom)->date(), QDate(2023, 6, 19));
+        QCOMPARE(child<QLineEdit>(w, Import::name)->text(), QStringLiteral("Сова_v2"));
+        QCOMPARE(child<QLineEdit>(w, Import::deposit)->text(), QStringLiteral("5000"));
+        click(w, Import::cancel);
 
         const QString folder = m_home->path() + QStringLiteral("/pages");
         QVERIFY(QDir().mkpath(folder));
@@ -486,36 +499,99 @@ private slots:
                  qPrintable(lastMessage()));
     }
 
+    // A project one column below SQLite's limit: the first new input takes the last column, the
+    // passes are stored, and the window names the inputs left without one, in the current pack.
+    void inputsPastTheColumnLimitAreNamed_data() {
+        QTest::addColumn<bool>("page");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("lastColumn");
+        QTest::addColumn<QString>("keptInput");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("pasted, english")
+            << false << "english"
+            << "Var_Lots"
+            << "Depth="
+            << "2 inputs got no column of their own (the table has reached SQLite's limit of columns); "
+               "their values are kept in Settings: Step, Depth";
+        QTest::newRow("page, russian")
+            << true << "russian"
+            << "Var_Loty" << QString::fromUtf8("Период=")
+            << QString::fromUtf8("Параметров без своей колонки: 2 (в таблице достигнут предел числа колонок "
+                                 "SQLite); их значения сохранены в Settings: Комментарий, Период");
+    }
+
+    void inputsPastTheColumnLimitAreNamed() {
+        QFETCH(bool, page);
+        QFETCH(QString, language);
+        QFETCH(QString, lastColumn);
+        QFETCH(QString, keptInput);
+        QFETCH(QString, note);
+        {
+            QStringList names, types;
+            GetTableFields(app().ProjectFile, QStringLiteral("dataopt"), names, types);
+            SqliteDb db(app().ProjectFile);
+            db.exec(QStringLiteral("BEGIN"));
+            for (qsizetype i = names.size(); i < 1999; ++i)
+                db.exec(QStringLiteral("ALTER TABLE dataopt ADD Var_Fill%1 double").arg(i));
+            db.exec(QStringLiteral("COMMIT"));
+        }
+        const auto english = qScopeGuard([] {
+            app().Lang = QStringLiteral("english");
+            LoadMessageTexts(app().Lang);
+        });
+        app().Lang = language;
+        LoadMessageTexts(app().Lang);
+        OptimizationWindow* w = open();
+        const int messages = m_dialogs->count("message"); // the empty table's notice
+        if (page) {
+            click(w, browser.add);
+            m_dialogs->pathLists.push_back({test::localFixture("optimization/ru_owl_h1_optimization.htm")});
+            click(w, Import::openReport);
+        } else {
+            importText(w, QStringList{pass(1, "5", {"Lots=0.1", "Step=5", "Depth=3"}),
+                                      pass(2, "6", {"Lots=0.2", "Step=5", "Depth=4"})}
+                              .join(QLatin1Char('\n')));
+        }
+        QCOMPARE(m_dialogs->count("message"), messages + 1);
+        QCOMPARE(lastMessage(), note);
+        const QString stored = page ? QStringLiteral("3") : QStringLiteral("2");
+        QCOMPARE(QString::number(w->grid()->rowCountInView()), stored);
+        QVERIFY(w->grid()->fieldExists(lastColumn));
+        QCOMPARE(column(QStringLiteral("select count(*) from dataopt where instr(Settings, %1) > 0")
+                            .arg(quoteLiteral(keptInput))),
+                 QStringList{stored});
+    }
+
     void doubleClickOnAPassGroupsTheReportsWindow() {
         addReport("A", 0.1, 25);
         addReport("B", 0.2, 25);
         addReport("C", 0.1, 25);
         addPasses({pass(1, "5", {"Lots=0.1", "Step=25"}), pass(2, "6", {"Lots=0.2", "Step=25"})});
         // The reports window's filter state stored last: what its Ungroup brings back.
-        TMDIChildReports* reports = openReports();
+        ReportsWindow* reports = openReports();
         reports->grid()->setFilterText("Name", "A|B");
         reports->grid()->applyFilter();
         closeWindow(reports);
 
-        TMDIChildOptimization* w = open();
+        OptimizationWindow* w = open();
         doubleClickRecord(w->grid(), 1);
-        QCOMPARE(windows<TMDIChildReports>().size(), 1); // none was open: one is opened
-        reports = windows<TMDIChildReports>().first();
+        QCOMPARE(windows<ReportsWindow>().size(), 1); // none was open: one is opened
+        reports = windows<ReportsWindow>().first();
         QVERIFY(reports->isGrouped());
-        QCOMPARE(child<QPushButton>(reports, "Button26")->text(), QStringLiteral("Ungroup"));
+        QCOMPARE(child<QPushButton>(reports, reportsControls.group)->text(), QStringLiteral("Ungroup"));
         QCOMPARE(shownNames(reports->grid()), (QStringList{"A", "C"}));
         QCOMPARE(shownValues(w->grid(), "Iteration"), QStringList{"1"});
         QVERIFY(child<QWidget>(reports, "MainPanel")->isVisible());
         QVERIFY(child<QWidget>(w, "MainPanel")->isVisible());
 
         // With the window open it is grouped again, not opened twice.
-        click(w, "Button22"); // Clear Filter: every pass again
+        click(w, browser.clearFilter); // Clear Filter: every pass again
         QCOMPARE(w->grid()->rowCountInView(), 2);
         doubleClickRecord(w->grid(), 2);
-        QCOMPARE(windows<TMDIChildReports>().size(), 1);
+        QCOMPARE(windows<ReportsWindow>().size(), 1);
         QCOMPARE(shownNames(reports->grid()), QStringList{"B"});
-        click(reports, "Button26");
-        QCOMPARE(child<QPushButton>(reports, "Button26")->text(), QStringLiteral("Group"));
+        click(reports, reportsControls.group);
+        QCOMPARE(child<QPushButton>(reports, reportsControls.group)->text(), QStringLiteral("Group"));
         QCOMPARE(reports->grid()->filterText("Name"), QStringLiteral("A|B"));
         QCOMPARE(reports->grid()->filterText("Var_Lots"), QString());
     }
@@ -525,20 +601,20 @@ private slots:
         addReport("B", 0.2, 30);
         addPasses({pass(1, "5", {"Lots=0.1", "Step=25"}), pass(2, "6", {"Lots=0.2", "Step=30"}),
                    pass(3, "7", {"Lots=0.1", "Step=30"})});
-        TMDIChildReports* reports = openReports();
+        ReportsWindow* reports = openReports();
         doubleClickRecord(reports->grid(), 1);
-        QCOMPARE(windows<TMDIChildOptimization>().size(), 1);
-        TMDIChildOptimization* w = windows<TMDIChildOptimization>().first();
+        QCOMPARE(windows<OptimizationWindow>().size(), 1);
+        OptimizationWindow* w = windows<OptimizationWindow>().first();
         QCOMPARE(shownValues(w->grid(), "Iteration"), QStringList{"1"});
         QVERIFY(reports->isGrouped());
-        QCOMPARE(child<QPushButton>(reports, "Button26")->text(), QStringLiteral("Ungroup"));
+        QCOMPARE(child<QPushButton>(reports, reportsControls.group)->text(), QStringLiteral("Ungroup"));
         QCOMPARE(shownNames(reports->grid()), QStringList{"A"});
         QVERIFY(child<QWidget>(w, "MainPanel")->isVisible());
 
-        click(reports, "Button26"); // Ungroup: every report again
+        click(reports, reportsControls.group); // Ungroup: every report again
         QCOMPARE(shownNames(reports->grid()), (QStringList{"A", "B"}));
         doubleClickRecord(reports->grid(), 2);
-        QCOMPARE(windows<TMDIChildOptimization>().size(), 1);
+        QCOMPARE(windows<OptimizationWindow>().size(), 1);
         QCOMPARE(shownValues(w->grid(), "Iteration"), QStringList{"2"});
     }
 };

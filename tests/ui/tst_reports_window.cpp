@@ -11,12 +11,14 @@
 #include "core/db/Sqlite.h"
 #include "core/i18n/MainTexts.h"
 #include "core/settings/SettingsStore.h"
+#include "core/table/BrowserKind.h"
 #include "core/table/FilterState.h"
 #include "ui/app/ExternalLinks.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/DetailPanel.h"
+#include "ui/reports/BrowserPanels.h"
 #include "ui/reports/ChartView.h"
-#include "ui/reports/TMDIChildReports.h"
+#include "ui/reports/ReportsWindow.h"
 #include "ui/shell/MainForm.h"
 
 #include <QAction>
@@ -43,6 +45,8 @@ using test::click;
 using test::column;
 using test::exec;
 using test::iniValue;
+
+const BrowserControls& controls = BrowserKind::reports().controls;
 
 // A report record with the given inputs; the input columns are added once.
 void addRecord(const QString& name, const QString& symbol, const QString& settings, double profit = 100) {
@@ -87,10 +91,10 @@ class ReportsWindowTest : public test::MainWindowTest {
     Q_OBJECT
     QList<QUrl> m_opened;
 
-    TMDIChildReports* open() {
+    ReportsWindow* open() {
         m_form->findChild<QAction*>(QStringLiteral("ReportsStrategyTester"))->trigger();
         QList<MdiChild*> children = m_form->childWindows();
-        return children.isEmpty() ? nullptr : qobject_cast<TMDIChildReports*>(children.last());
+        return children.isEmpty() ? nullptr : qobject_cast<ReportsWindow*>(children.last());
     }
     void closeWindow(QWidget* w) {
         QPointer<QWidget> guard(w);
@@ -118,7 +122,7 @@ private slots:
     void cleanup() { closeMainWindow(); }
 
     void emptyProjectShowsOnlyTheDataWindow() {
-        TMDIChildReports* w = open();
+        ReportsWindow* w = open();
         QVERIFY(w);
         QCOMPARE(w->windowTitle(),
                  QStringLiteral("Strategy Tester Reports (Add or analyze Strategy Tester Reports)"));
@@ -128,14 +132,14 @@ private slots:
                  QStringLiteral("There are not any data. Please add reports or clear filter."));
         QCOMPARE(iniValue("Reports", "DataWindow"), QStringLiteral("1"));
         QCOMPARE(iniValue("Reports", "ScreenWindow"), QStringLiteral("0"));
-        QVERIFY(child<QWidget>(w, "DBGridEh1")->isVisible());
-        QVERIFY(!child<QWidget>(w, "ScreenPanel")->isVisible());
-        QVERIFY(!child<QPushButton>(w, "Button4")->isEnabled());
-        QVERIFY(child<QWidget>(w, "MainPanel")->isVisible());
+        QVERIFY(child<QWidget>(w, BrowserPanels::grid)->isVisible());
+        QVERIFY(!child<QWidget>(w, BrowserPanels::screen)->isVisible());
+        QVERIFY(!child<QPushButton>(w, controls.showScreen)->isEnabled());
+        QVERIFY(child<QWidget>(w, BrowserPanels::main)->isVisible());
         // Without records the per-record commands only say so.
-        click(w, "Button13");
+        click(w, controls.saveSet);
         QCOMPARE(lastMessage(), QStringLiteral("There are not any data for save"));
-        click(w, "Button19");
+        click(w, controls.saveFilter);
         QCOMPARE(lastMessage(), QStringLiteral("There are not any data for save"));
         QVERIFY(QDir(app().projectFolder() + QStringLiteral("/INI")).entryList({"*.ftr"}).isEmpty());
     }
@@ -144,35 +148,37 @@ private slots:
         addRecord("A", "EURUSD", "Lots=0.1");
         WriteIniBool(app().ProjectFile, "Reports", "DataWindow", false);
         WriteIniBool(app().ProjectFile, "Reports", "ScreenWindow", false);
-        TMDIChildReports* w = open();
+        ReportsWindow* w = open();
         QCOMPARE(m_dialogs->calls.size(), 0);
         // Both flags off: both halves come back and are stored.
         QCOMPARE(iniValue("Reports", "DataWindow"), QStringLiteral("1"));
         QCOMPARE(iniValue("Reports", "ScreenWindow"), QStringLiteral("1"));
         auto enabled = [w] {
             QString s;
-            for (const char* b : {"Button1", "Button2", "Button3", "Button4"})
-                s += child<QPushButton>(w, QLatin1String(b))->isEnabled() ? '1' : '0';
+            for (const QString& b :
+                 {controls.hideData, controls.showData, controls.hideScreen, controls.showScreen})
+                s += child<QPushButton>(w, b)->isEnabled() ? '1' : '0';
             return s;
         };
         QCOMPARE(enabled(), QStringLiteral("1010"));
-        click(w, "Button1"); // hide the data window
-        QVERIFY(!child<QWidget>(w, "DBGridEh1")->isVisible());
-        QVERIFY(child<QWidget>(w, "ScreenPanel")->isVisible());
+        click(w, controls.hideData); // hide the data window
+        QVERIFY(!child<QWidget>(w, BrowserPanels::grid)->isVisible());
+        QVERIFY(child<QWidget>(w, BrowserPanels::screen)->isVisible());
         QCOMPARE(enabled(), QStringLiteral("0100"));
         QCOMPARE(iniValue("Reports", "DataWindow"), QStringLiteral("0"));
-        click(w, "Button2");
-        click(w, "Button3");
+        click(w, controls.showData);
+        click(w, controls.hideScreen);
         QCOMPARE(enabled(), QStringLiteral("0001"));
-        QVERIFY(!child<QWidget>(w, "ScreenPanel")->isVisible());
-        click(w, "Button4");
+        QVERIFY(!child<QWidget>(w, BrowserPanels::screen)->isVisible());
+        click(w, controls.showScreen);
         QCOMPARE(enabled(), QStringLiteral("1010"));
 
         // Texts: english captions and hints, the differing fallback, fixed captions.
-        QCOMPARE(child<QPushButton>(w, "Button26")->text(), QStringLiteral("Group"));
-        QCOMPARE(child<QPushButton>(w, "Button10")->text(), QStringLiteral("[ + ]"));
-        QCOMPARE(child<QPushButton>(w, "Button8")->toolTip(), QStringLiteral("Delete all marked records"));
-        QCOMPARE(child<QLabel>(w, "Label8")->text(), QStringLiteral("Data is loading..."));
+        QCOMPARE(child<QPushButton>(w, controls.group)->text(), QStringLiteral("Group"));
+        QCOMPARE(child<QPushButton>(w, controls.markAll)->text(), QStringLiteral("[ + ]"));
+        QCOMPARE(child<QPushButton>(w, controls.deleteRows)->toolTip(),
+                 QStringLiteral("Delete all marked records"));
+        QCOMPARE(child<QLabel>(w, controls.progressLabel)->text(), QStringLiteral("Data is loading..."));
         {
             SqliteDb settings(app().SettingsFile);
             settings.exec("delete from lng where Subsection='Reports.Button8.Hint'");
@@ -180,8 +186,9 @@ private slots:
         app().Lang = QStringLiteral("russian");
         LoadMessageTexts(app().Lang);
         w->FormChangeLanguage();
-        QCOMPARE(child<QPushButton>(w, "Button8")->toolTip(), QStringLiteral("Delete selected records"));
-        QCOMPARE(child<QPushButton>(w, "Button23")->text(), QStringLiteral("Перезагрузить"));
+        QCOMPARE(child<QPushButton>(w, controls.deleteRows)->toolTip(),
+                 QStringLiteral("Delete selected records"));
+        QCOMPARE(child<QPushButton>(w, controls.reload)->text(), QStringLiteral("Перезагрузить"));
         // No caption is cut: every shown button (but the narrow H and S flags) is as wide as its
         // text needs.
         w->show();
@@ -189,7 +196,7 @@ private slots:
         for (const QPushButton* b : w->findChildren<QPushButton*>())
             if (b->isVisible() && b->minimumWidth() != b->maximumWidth())
                 QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->objectName() + ": " + b->text()));
-        QCOMPARE(child<QPushButton>(w, "Button19")->toolTip(),
+        QCOMPARE(child<QPushButton>(w, controls.saveFilter)->toolTip(),
                  QStringLiteral("Сохранить на") + QChar(u'c') + QStringLiteral("тройки фильтра в файл"));
         app().Lang = QStringLiteral("english");
         LoadMessageTexts(app().Lang);
@@ -200,29 +207,29 @@ private slots:
         for (const char* f : {"en_super_model.htm", "en_super_model.gif", "not_a_report.htm",
                               "ru_open_prices.htm", "ru_open_prices.gif"})
             copyFixture(QLatin1String(f), folder);
-        TMDIChildReports* w = open();
+        ReportsWindow* w = open();
         m_dialogs->calls.clear();
         QStringList progress;
-        auto* memo = child<QPlainTextEdit>(w, "Memo6");
+        auto* memo = child<QPlainTextEdit>(w, controls.progressBox);
         connect(memo, &QPlainTextEdit::textChanged, this, [&] {
             progress.append(memo->toPlainText());
-            QVERIFY(!child<QWidget>(w, "MainPanel")->isEnabled()); // locked meanwhile
-            QVERIFY(!w->close());                                  // and cannot be closed
+            QVERIFY(!child<QWidget>(w, BrowserPanels::main)->isEnabled()); // locked meanwhile
+            QVERIFY(!w->close());                                          // and cannot be closed
         });
         m_dialogs->paths.push_back(folder + QStringLiteral("/en_super_model.htm"));
-        click(w, "Button7");
+        click(w, controls.add);
         QCOMPARE(progress, (QStringList{"0 %", "33 %", "66 %", "100 %"}));
         QCOMPARE(m_dialogs->count("message"), 0); // SaveAllReports: no question
         QCOMPARE(iniValue("Folders", "LastDir"), folder + QLatin1Char('/'));
         DataGrid* grid = w->grid();
         QCOMPARE(grid->records().rowCount(), 2);
-        QVERIFY(child<QWidget>(w, "MainPanel")->isEnabled());
-        QVERIFY(!child<QWidget>(w, "GridPanel11")->isVisible());
+        QVERIFY(child<QWidget>(w, BrowserPanels::main)->isEnabled());
+        QVERIFY(!child<QWidget>(w, BrowserPanels::progress)->isVisible());
         // The last record is current and its chart and inputs are shown.
         QCOMPARE(grid->currentRecord(), grid->view().rows().back());
-        QVERIFY(!child<QPlainTextEdit>(w, "Memo1")->toPlainText().isEmpty());
+        QVERIFY(!child<QPlainTextEdit>(w, controls.settingsBox)->toPlainText().isEmpty());
         QCOMPARE(grid->currentValue("Settings").toString().remove(QLatin1Char('\r')),
-                 child<QPlainTextEdit>(w, "Memo1")->toPlainText());
+                 child<QPlainTextEdit>(w, controls.settingsBox)->toPlainText());
 
         // Cancel after the first file of another folder keeps that file's record only.
         const QString more = m_home->path() + QStringLiteral("/more");
@@ -242,12 +249,12 @@ private slots:
         }
         disconnect(memo, nullptr, this, nullptr);
         connect(memo, &QPlainTextEdit::textChanged, this, [&] {
-            if (memo->toPlainText() == QLatin1String("33 %")) click(w, "Button27");
+            if (memo->toPlainText() == QLatin1String("33 %")) click(w, controls.importCancel);
         });
         WriteIniBool(app().SettingsFile, "Main", "SaveAllReports", false);
         m_dialogs->paths.push_back(more + QStringLiteral("/c_copy.htm"));
         m_dialogs->answers.push_back(Dialogs::Answer::Yes);
-        click(w, "Button7");
+        click(w, controls.add);
         QCOMPARE(m_dialogs->calls.last().text, QStringLiteral("Save all reports from this folder?"));
         QVERIFY(ReadIniBool(app().SettingsFile, "Main", "SaveAllReports", false));
         QCOMPARE(w->grid()->records().rowCount(), 3);
@@ -257,11 +264,11 @@ private slots:
         WriteIniBool(app().SettingsFile, "Main", "SaveAllReports", false);
         m_dialogs->paths.push_back(more + QStringLiteral("/c_copy.htm"));
         m_dialogs->answers.push_back(Dialogs::Answer::Cancel);
-        click(w, "Button7");
+        click(w, controls.add);
         QCOMPARE(w->grid()->records().rowCount(), 3);
         m_dialogs->paths.push_back(more + QStringLiteral("/c_copy.htm"));
         m_dialogs->answers.push_back(Dialogs::Answer::No);
-        click(w, "Button7");
+        click(w, controls.add);
         QCOMPARE(w->grid()->records().rowCount(), 4);
         QCOMPARE(column("select Name from datarep order by id").last(), QStringLiteral("Model C"));
         QVERIFY(!ReadIniBool(app().SettingsFile, "Main", "SaveAllReports", true));
@@ -271,7 +278,7 @@ private slots:
         const QString folder = m_home->path() + QStringLiteral("/dropped");
         copyFixture("en_super_model.htm", folder);
         copyFixture("en_super_model.gif", folder);
-        TMDIChildReports* w = open();
+        ReportsWindow* w = open();
         QMimeData mime;
         mime.setUrls({QUrl::fromLocalFile(folder)});
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
@@ -281,8 +288,8 @@ private slots:
         QCoreApplication::sendEvent(w, &drop);
         QCOMPARE(w->grid()->records().rowCount(), 1);
         // A chart was imported: the picture shows it when the screen window is shown.
-        click(w, "Button4");
-        QVERIFY(!child<ChartView>(w, "Image1")->pixmap().isNull());
+        click(w, controls.showScreen);
+        QVERIFY(!child<ChartView>(w, controls.picture)->pixmap().isNull());
 
         QMimeData other;
         other.setUrls({QUrl::fromLocalFile(folder + QStringLiteral("/en_super_model.gif"))});
@@ -294,9 +301,9 @@ private slots:
     void realReportsImport() {
         QVX_REQUIRE_SHARED_FIXTURES();
         const QString folder = test::sharedFixture(QStringLiteral("reports-en"));
-        TMDIChildReports* w = open();
+        ReportsWindow* w = open();
         m_dialogs->paths.push_back(folder + QStringLiteral("/en_b1441_EURUSD_D1_string-inputs.htm"));
-        click(w, "Button7");
+        click(w, controls.add);
         QVERIFY(w->grid()->records().rowCount() >= 7);
         QVERIFY(w->grid()->fieldExists("ProfitRisk"));
         QVERIFY(!w->grid()->fieldExists("Report"));
@@ -307,11 +314,11 @@ private slots:
         for (int r : grid->view().rows())
             (grid->records().isNull(r, screen) ? without : with) = r;
         QVERIFY(without >= 0 && with >= 0);
-        click(w, "Button4");
+        click(w, controls.showScreen);
         grid->setCurrentRecord(with);
-        QVERIFY(child<ChartView>(w, "Image1")->isVisible());
+        QVERIFY(child<ChartView>(w, controls.picture)->isVisible());
         grid->setCurrentRecord(without);
-        QVERIFY(!child<ChartView>(w, "Image1")->isVisible());
+        QVERIFY(!child<ChartView>(w, controls.picture)->isVisible());
         QVERIFY(!grid->detailPanel()->isPictureVisible());
     }
 
@@ -319,14 +326,14 @@ private slots:
         addRecord("A", "EURUSD", "Lots=0.1");
         addRecord("B", "GBPUSD", "Lots=0.2");
         addRecord("C", "EURUSD", "Lots=0.3");
-        TMDIChildReports* w = open();
+        ReportsWindow* w = open();
         DataGrid* grid = w->grid();
         grid->setFilterText("Symbol", "EURUSD");
         grid->applyFilter();
         grid->setSortKeys({{"Name", false}, {"TotalProfit", true}});
         QCOMPARE(grid->rowCountInView(), 2);
 
-        click(w, "Button19");
+        click(w, controls.saveFilter);
         const QStringList files = QDir(app().projectFolder() + "/INI").entryList({"STR_Filter_*.ftr"});
         QCOMPARE(files.size(), 1);
         const QString quick = readText(app().projectFolder() + "/INI/" + files[0]);
@@ -340,7 +347,7 @@ private slots:
         const QString chosen = m_home->path() + QStringLiteral("/filters/my.txt");
         QDir().mkpath(m_home->path() + "/filters");
         m_dialogs->paths.push_back(chosen);
-        click(w, "Button20");
+        click(w, controls.saveFilterAs);
         QVERIFY(QFileInfo::exists(m_home->path() + "/filters/my.ftr"));
         QCOMPARE(ReadIniString(app().SettingsFile, "Folders", "LastIni"), m_home->path() + "/filters/");
 
@@ -364,7 +371,7 @@ private slots:
         QCOMPARE(grid->sortMarker("TotalProfit"), 2);
 
         // Clear Filter: filter rows gone, markers kept.
-        click(w, "Button22");
+        click(w, controls.clearFilter);
         QCOMPARE(grid->rowCountInView(), 3);
         QVERIFY(column("select Value from ini where Section='FilterSTR'").isEmpty());
         QCOMPARE(column("select Value from ini where Section='SortMarkerSTR'").size(), 2);
@@ -377,14 +384,14 @@ private slots:
                 "Field:Var_Missing;Filter:>1;SortMarker:x;SortIndex:y\r\n");
         f.close();
         m_dialogs->paths.push_back(loaded);
-        click(w, "Button21");
+        click(w, controls.loadFilter);
         QCOMPARE(grid->rowCountInView(), 1);
         QCOMPARE(iniValue("FilterSTR", "Var_Missing"), QStringLiteral(">1"));
         QCOMPARE(iniValue("SortMarkerSTR", "Var_Missing"), QStringLiteral("x"));
         QCOMPARE(loadFilterState(app().ProjectFile, "STR", {"Var_Missing"})[0].sortMarker, 0);
 
         // Reload empties the filters but keeps the markers.
-        click(w, "Button23");
+        click(w, controls.reload);
         QCOMPARE(grid->rowCountInView(), 3);
         QCOMPARE(grid->filterText("Symbol"), QString());
         QCOMPARE(grid->sortMarker("TotalProfit"), 2);
@@ -396,20 +403,20 @@ private slots:
         addRecord("A", "EURUSD", "Lots=0.1");
         addRecord("B", "GBPUSD", "Lots=0.2");
         addRecord("C", "EURUSD", "Lots=0.3");
-        TMDIChildReports* w = open();
+        ReportsWindow* w = open();
         DataGrid* grid = w->grid();
         grid->setFilterText("Symbol", "EURUSD");
         grid->applyFilter();
-        click(w, "Button10");
+        click(w, controls.markAll);
         QCOMPARE(column("select Name from datarep where Selected='Y' order by Name"),
                  (QStringList{"A", "C"}));
         QCOMPARE(grid->currentRecord(), grid->view().rows().back());
-        click(w, "Button11");
+        click(w, controls.unmarkAll);
         QVERIFY(column("select Name from datarep where Selected='Y'").isEmpty());
 
         // The note is written while it is typed.
         grid->setCurrentRecord(grid->view().rows().front());
-        auto* note = child<QLineEdit>(w, "Edit1");
+        auto* note = child<QLineEdit>(w, controls.note);
         QTest::keyClicks(note, "ok");
         QCOMPARE(column("select Note from datarep where Name='A'"), QStringList{"ok"});
         grid->setCurrentRecord(grid->view().rows().back());
@@ -420,15 +427,15 @@ private slots:
         // Delete asks first; with nothing selected nothing goes.
         grid->tableView()->clearSelection();
         m_dialogs->calls.clear();
-        click(w, "Button8");
+        click(w, controls.deleteRows);
         QCOMPARE(lastMessage(), QStringLiteral("Are you sure? Delete all selected records?"));
         QCOMPARE(column("select count(*) from datarep"), QStringList{"3"});
         grid->tableView()->selectRow(0);
         m_dialogs->answers.push_back(Dialogs::Answer::Cancel);
-        click(w, "Button8");
+        click(w, controls.deleteRows);
         QCOMPARE(column("select count(*) from datarep"), QStringList{"3"});
         grid->tableView()->selectRow(0);
-        click(w, "Button8");
+        click(w, controls.deleteRows);
         QCOMPARE(column("select Name from datarep order by Name"), (QStringList{"B", "C"}));
         QVERIFY(QFileInfo::exists(app().projectFolder() + "/INI/GridSTR.ini"));
     }
@@ -439,20 +446,20 @@ private slots:
         const QString folder = m_home->path() + QStringLiteral("/pages");
         copyFixture("en_super_model.htm", folder);
         copyFixture("en_super_model.gif", folder);
-        TMDIChildReports* w = open();
+        ReportsWindow* w = open();
         m_dialogs->paths.push_back(folder + "/en_super_model.htm");
-        click(w, "Button7");
+        click(w, controls.add);
         DataGrid* grid = w->grid();
         QCOMPARE(grid->records().rowCount(), 2);
 
         // Table exports in every format.
-        auto* formats = child<QComboBox>(w, "ComboBox1");
+        auto* formats = child<QComboBox>(w, controls.formats);
         QCOMPARE(formats->count(), 6);
         QCOMPARE(formats->itemText(5),
                  QStringLiteral("XLSX")); // after TEXT: stored indexes keep their meaning
         for (int i = 0; i < formats->count(); ++i) {
             formats->setCurrentIndex(i);
-            click(w, "Button5");
+            click(w, controls.saveTable);
         }
         QCOMPARE(iniValue("Reports", "ComboSelected"), QStringLiteral("5"));
         QStringList data = QDir(app().projectFolder() + "/Data").entryList({"STR_Select_*"});
@@ -464,32 +471,32 @@ private slots:
         QCOMPARE(column("select count(*) from files where Path='\\Data\\'"), QStringList{"6"});
         m_dialogs->paths.push_back(m_home->path() + "/out/table.dat");
         QDir().mkpath(m_home->path() + "/out");
-        click(w, "Button15");
+        click(w, controls.saveTableAs);
         QVERIFY(QFileInfo::exists(m_home->path() + "/out/table.xlsx"));
 
         // Save SET of the first record, and as x.txt -> x.set.
         grid->setCurrentRecord(grid->records().rowOfId(1));
-        click(w, "Button13");
+        click(w, controls.saveSet);
         const QString stem = "1_A_EURUSD_H1_Every tick_2013-01-01-2013-12-31";
         QCOMPARE(readText(app().projectFolder() + "/Set/STR_" + stem + ".set"),
                  QStringLiteral("Lots=0.1\r\nStep=25\r\n"));
         m_dialogs->paths.push_back(m_home->path() + "/out/x.txt");
-        click(w, "Button14");
+        click(w, controls.saveSetAs);
         QCOMPARE(readText(m_home->path() + "/out/x.set"), QStringLiteral("Lots=0.1\r\nStep=25\r\n"));
         // Bytes that are no picture give no GIF.
-        click(w, "Button6");
+        click(w, controls.saveGif);
         QVERIFY(!QFileInfo::exists(app().projectFolder() + "/Gif/STR_" + stem + ".gif"));
 
         // The imported record's chart is written unchanged.
         grid->setCurrentRecord(grid->records().rowOfId(2));
-        click(w, "Button6");
+        click(w, controls.saveGif);
         const QStringList gifs = QDir(app().projectFolder() + "/Gif").entryList({"STR_2_*.gif"});
         QCOMPARE(gifs.size(), 1);
         QFile stored(app().projectFolder() + "/Gif/" + gifs[0]);
         QVERIFY(stored.open(QIODevice::ReadOnly));
         QCOMPARE(stored.readAll(), grid->currentBlob("Screen"));
         m_dialogs->paths.push_back(m_home->path() + "/out/chart");
-        click(w, "Button12");
+        click(w, controls.saveGifAs);
         QVERIFY(QFileInfo::exists(m_home->path() + "/out/chart.gif"));
         QCOMPARE(ReadIniString(app().SettingsFile, "Folders", "LastGif"), m_home->path() + "/out/");
     }
@@ -507,10 +514,10 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("old");
         f.close();
-        TMDIChildReports* w = open();
+        ReportsWindow* w = open();
         w->grid()->setFilterText("Symbol", "EURUSD"); // the filters play no part
         w->grid()->applyFilter();
-        click(w, "Button25");
+        click(w, controls.saveAllSets);
         QCOMPARE(lastMessage(),
                  QStringLiteral("All files is copied! To show the folder?\rSelected files : 3\r"
                                 "Copied files : 2\rChanged files : 1\rResult files : 3"));
@@ -522,7 +529,7 @@ private slots:
         QCOMPARE(column("select count(*) from files where Path='\\Set\\'"), QStringList{"3"});
 
         exec("update datarep set Selected='N'");
-        click(w, "Button25");
+        click(w, controls.saveAllSets);
         QCOMPARE(lastMessage(), QStringLiteral("There are not any data for save"));
     }
 
@@ -532,36 +539,36 @@ private slots:
         addRecord("C", "EURUSD", "Comment=x\nLots=0.1\nStep=30");
         addRecord("D", "GBPUSD", "Comment=x\nLots=0.1\nStep=25");
         addRecord("T", "GBPUSD", "Comment=only text");
-        TMDIChildReports* w = open();
+        ReportsWindow* w = open();
         DataGrid* grid = w->grid();
-        auto* box = child<QPlainTextEdit>(w, "Memo4");
+        auto* box = child<QPlainTextEdit>(w, controls.compareBox);
 
         grid->tableView()->clearSelection();
-        click(w, "Button9");
+        click(w, controls.compare);
         QCOMPARE(m_dialogs->calls.last().caption, QStringLiteral("Application"));
         QCOMPARE(lastMessage(), QStringLiteral("Please select records."));
-        QVERIFY(!child<QWidget>(w, "ComparePanel")->isVisible());
+        QVERIFY(!child<QWidget>(w, BrowserPanels::compare)->isVisible());
 
         grid->tableView()->selectRow(0);
-        click(w, "Button9");
+        click(w, controls.compare);
         QCOMPARE(box->toPlainText(), QStringLiteral("Comment=x\nLots=0.1\nStep=25"));
-        QVERIFY(child<QWidget>(w, "ComparePanel")->isVisible());
+        QVERIFY(child<QWidget>(w, BrowserPanels::compare)->isVisible());
         grid->tableView()->selectionModel()->select(grid->tableView()->model()->index(1, 0),
                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        click(w, "Button9");
+        click(w, controls.compare);
         QCOMPARE(box->toPlainText(), QStringLiteral("Comment=x;y\nLots=0.1;0.2\nStep=25"));
-        click(w, "Button16");
+        click(w, controls.compareSave);
         const QStringList saved = QDir(app().projectFolder() + "/Set").entryList({"STR_Compare_*.set"});
         QCOMPARE(saved.size(), 1);
         QCOMPARE(readText(app().projectFolder() + "/Set/" + saved[0]),
                  QStringLiteral("Comment=x;y\r\nLots=0.1;0.2\r\nStep=25"));
         QDir().mkpath(m_home->path() + "/out");
         m_dialogs->paths.push_back(m_home->path() + "/out/cmp");
-        click(w, "Button17");
+        click(w, controls.compareSaveAs);
         QVERIFY(QFileInfo::exists(m_home->path() + "/out/cmp.set"));
         QCOMPARE(ReadIniString(app().SettingsFile, "Folders", "LastData"), m_home->path() + "/out/");
-        click(w, "Button18");
-        QVERIFY(!child<QWidget>(w, "ComparePanel")->isVisible());
+        click(w, controls.compareClose);
+        QVERIFY(!child<QWidget>(w, BrowserPanels::compare)->isVisible());
         QVERIFY(box->toPlainText().isEmpty());
 
         // Group by A's numeric inputs; Ungroup brings back the filter cells and markers.
@@ -569,8 +576,8 @@ private slots:
         grid->applyFilter();
         grid->setSortKeys({{"Name", true}});
         grid->setCurrentRecord(grid->records().rowOfId(4)); // D: Lots 0.1, Step 25
-        click(w, "Button26");
-        QCOMPARE(child<QPushButton>(w, "Button26")->text(), QStringLiteral("Ungroup"));
+        click(w, controls.group);
+        QCOMPARE(child<QPushButton>(w, controls.group)->text(), QStringLiteral("Ungroup"));
         QVERIFY(w->isGrouped());
         QCOMPARE(grid->filterText("Var_Lots"), QStringLiteral("='0.1'"));
         QCOMPARE(grid->filterText("Var_Comment"), QString());
@@ -579,8 +586,8 @@ private slots:
         for (int r : grid->view().rows())
             names.append(grid->records().displayText(r, grid->records().columnIndex("Name")));
         QCOMPARE(names, (QStringList{"D", "A"}));
-        click(w, "Button26");
-        QCOMPARE(child<QPushButton>(w, "Button26")->text(), QStringLiteral("Group"));
+        click(w, controls.group);
+        QCOMPARE(child<QPushButton>(w, controls.group)->text(), QStringLiteral("Group"));
         QCOMPARE(grid->filterText("Name"), QStringLiteral("A|C|D"));
         QCOMPARE(grid->filterText("Var_Lots"), QString());
         QCOMPARE(grid->sortMarker("Name"), 2);
@@ -591,14 +598,14 @@ private slots:
         grid->clearFilterTexts();
         grid->applyFilter();
         grid->setCurrentRecord(grid->records().rowOfId(5));
-        click(w, "Button26");
+        click(w, controls.group);
         QCOMPARE(grid->rowCountInView(), 5);
-        click(w, "Button26");
+        click(w, controls.group);
     }
 
     void layoutRoundTrip() {
         addRecord("A", "EURUSD", "Lots=0.1");
-        TMDIChildReports* w = open();
+        ReportsWindow* w = open();
         QVERIFY(!QFileInfo::exists(app().projectFolder() + "/INI/GridSTR.ini"));
         w->grid()->setColumnWidth("Symbol", 222);
         w->grid()->moveColumn("Name", 0);
@@ -608,7 +615,7 @@ private slots:
         w = open();
         QCOMPARE(w->grid()->columnWidth("Symbol"), 222);
         QCOMPARE(w->grid()->visibleColumnsInOrder().front(), w->grid()->records().columnIndex("Name"));
-        click(w, "Button24"); // Align fits the widths again and stores them
+        click(w, controls.align); // Align fits the widths again and stores them
         QVERIFY(w->grid()->columnWidth("Symbol") < 222);
     }
 };

@@ -7,7 +7,7 @@
 #include "core/db/Sqlite.h"
 #include "core/i18n/MainTexts.h"
 #include "core/settings/SettingsStore.h"
-#include "ui/app/ChildLanguage.h"
+#include "ui/app/LanguageWindow.h"
 #include "ui/shell/MainForm.h"
 
 #include <QAction>
@@ -19,8 +19,10 @@ using namespace qvx;
 
 namespace {
 
+using Controls = LanguageWindowControls;
+
 QListWidget* list(QWidget* w) {
-    return w->findChild<QListWidget*>(QStringLiteral("CheckListBox1"));
+    return w->findChild<QListWidget*>(QLatin1String(Controls::languages));
 }
 
 QStringList checkedLines(QListWidget* l) {
@@ -34,7 +36,7 @@ void selectLanguage(MdiChild* w, const QString& language) {
     QListWidget* l = list(w);
     for (int i = 0; i < l->count(); ++i)
         if (l->item(i)->text() == language) l->item(i)->setCheckState(Qt::Checked);
-    w->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+    test::click(w, Controls::select);
 }
 
 } // namespace
@@ -59,7 +61,7 @@ private slots:
 
     void switchReachesEveryOpenWindow() {
         test::createProject(QStringLiteral("alpha"));
-        TMainForm form;
+        MainForm form;
         form.show();
         MdiChild* projects = form.openWindow(QStringLiteral("TMDIChildProjects"));
         MdiChild* settings = form.openWindow(QStringLiteral("TMDIChildSettings"));
@@ -85,7 +87,7 @@ private slots:
     void packWithOnlyHeaderapp() {
         WriteLng(app().SettingsFile, QStringLiteral("klingon"), QStringLiteral("headerapp"),
                  QStringLiteral("tlhIngan"));
-        TMainForm form;
+        MainForm form;
         form.show();
         MdiChild* language = form.openWindow(QStringLiteral("TMDILanguage"));
         QListWidget* l = list(language);
@@ -106,7 +108,7 @@ private slots:
         WriteIniBool(app().SettingsFile, QStringLiteral("Main"), QStringLiteral("CreateLanguageLanguage"),
                      false);
         SqliteDb(app().SettingsFile).exec(QStringLiteral("delete from lng where Section='russian'"));
-        TMainForm form;
+        MainForm form;
         form.show();
         MdiChild* language = form.openWindow(QStringLiteral("TMDILanguage"));
         QListWidget* l = list(language);
@@ -115,11 +117,11 @@ private slots:
         QCOMPARE(m_dialogs->count(QStringLiteral("message")), 1);
         QCOMPARE(m_dialogs->calls[0].text, QStringLiteral("There are not selected language."));
         QCOMPARE(checkedLines(l), QStringList{QStringLiteral("english")});
-        QCOMPARE(TMDILanguage::chosenIndex(), 0);
+        QCOMPARE(LanguageWindow::chosenIndex(), 0);
     }
 
     void emptyTableClosesTheWindow() {
-        TMainForm form;
+        MainForm form;
         form.show();
         SqliteDb(app().SettingsFile).exec(QStringLiteral("delete from lng"));
         WriteIniBool(app().SettingsFile, QStringLiteral("Main"), QStringLiteral("CreateLanguageLanguage"),

@@ -44,13 +44,13 @@ void registerStandIn(const QString& className) {
         {className, true, false, [className] { return new StandInWindow(className); }});
 }
 
-QAction* action(TMainForm& form, const char* name) {
+QAction* action(MainForm& form, const char* name) {
     auto* a = form.findChild<QAction*>(QLatin1String(name));
     if (!a) qFatal("no action %s", name);
     return a;
 }
 
-QStringList childClasses(const TMainForm& form) {
+QStringList childClasses(const MainForm& form) {
     QStringList names;
     for (MdiChild* child : form.childWindows())
         names.append(child->className());
@@ -87,14 +87,14 @@ private slots:
 
     void captionFollowsTheProject() {
         {
-            TMainForm form;
+            MainForm form;
             form.show();
             QCOMPARE(form.windowTitle(), QStringLiteral("Quorvex for MetaTrader4"));
             form.close();
         }
         test::createProject(QStringLiteral("alpha"));
         app().firstActivation = true;
-        TMainForm form;
+        MainForm form;
         form.show();
         QCOMPARE(form.windowTitle(), QStringLiteral("Quorvex for MetaTrader4 [Project : alpha]"));
     }
@@ -184,7 +184,7 @@ private slots:
         QFETCH(QString, russian);
         QFETCH(QString, shortcut);
         {
-            TMainForm form;
+            MainForm form;
             QAction* a = form.findChild<QAction*>(name);
             QVERIFY(a);
             QCOMPARE(a->text(), design);
@@ -196,21 +196,21 @@ private slots:
         WriteIniString(app().SettingsFile, QStringLiteral("Languages"), QStringLiteral("Lang"),
                        QStringLiteral("russian"));
         app().firstActivation = true;
-        TMainForm form;
+        MainForm form;
         form.show();
         QCOMPARE(form.findChild<QAction*>(name)->text(), russian);
         QCOMPARE(form.windowTitle(), QStringLiteral("Quorvex для MetaTrader4"));
     }
 
     void hintsOnToolbarAndStatusBar() {
-        TMainForm form;
+        MainForm form;
         QCOMPARE(action(form, "FileNew")->toolTip(), QStringLiteral("New"));
         QCOMPARE(action(form, "FileNew")->statusTip(), QStringLiteral("Create a new file"));
         QCOMPARE(action(form, "EditCut")->statusTip(),
                  QStringLiteral("Cuts the selection and puts it on the Clipboard"));
         QCOMPARE(action(form, "WindowCascade")->toolTip(), QStringLiteral("Cascade"));
         QCOMPARE(action(form, "MenuFileAction")->statusTip(), QStringLiteral("File related commands"));
-        auto* toolbar = form.findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+        auto* toolbar = form.findChild<QToolBar*>(QLatin1String(MainFormControls::toolbar));
         QVERIFY(toolbar);
         QStringList names;
         for (QAction* a : toolbar->actions())
@@ -225,14 +225,14 @@ private slots:
         SqliteDb db(app().SettingsFile);
         db.exec(QStringLiteral(
             "delete from lng where Section='english' and Subsection='MainMenu.Items[1][1].Caption'"));
-        TMainForm form;
+        MainForm form;
         form.show();
         QCOMPARE(action(form, "ControlTablesEdit")->text(), QStringLiteral("Bases"));
     }
 
     void commandsWithoutProjectGoToProjects() {
         registerStandIn(QStringLiteral("TMDIChildCopyFiles"));
-        TMainForm form;
+        MainForm form;
         form.show();
         registerStandIn(QStringLiteral("TMDIChildCopyFiles"));
         action(form, "FileCopyFiles")->trigger();
@@ -251,7 +251,7 @@ private slots:
 
     void eachCommandOpensAFurtherWindow() {
         test::createProject(QStringLiteral("alpha"));
-        TMainForm form;
+        MainForm form;
         form.show();
         registerStandIn(QStringLiteral("TMDIChildReports"));
         action(form, "ReportsStrategyTester")->trigger();
@@ -277,7 +277,7 @@ private slots:
 
     void closeOtherChildrenKeepsOne() {
         test::createProject(QStringLiteral("alpha"));
-        TMainForm form;
+        MainForm form;
         form.show();
         MdiChild* keep = form.openWindow(QStringLiteral("TMDILanguage"));
         form.openWindow(QStringLiteral("TMDIChildSettings"));
@@ -299,7 +299,7 @@ private slots:
         test::createProject(QStringLiteral("alpha"));
         WriteIniBool(app().ProjectFile, QStringLiteral("Main"), QStringLiteral("SaveWindowsParameters"),
                      save);
-        TMainForm form;
+        MainForm form;
         form.resize(900, 700);
         form.show();
         registerStandIn(QStringLiteral("TMDIChildReports"));
@@ -359,7 +359,7 @@ private slots:
                      true);
         WriteIniString(app().ProjectFile, QStringLiteral("FormRect"), QStringLiteral("TMDIChildSettings"),
                        stored);
-        TMainForm form;
+        MainForm form;
         form.resize(900, 700);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -380,7 +380,7 @@ private slots:
                      true);
         registerStandIn(QStringLiteral("TMDIChildReports"));
         {
-            TMainForm form;
+            MainForm form;
             form.show();
             registerStandIn(QStringLiteral("TMDIChildReports"));
             action(form, "ReportsStrategyTester")->trigger();
@@ -397,7 +397,7 @@ private slots:
         QCOMPARE(projectIni(QStringLiteral("Forms"), QStringLiteral("TMDILanguage")), QStringLiteral("0"));
 
         app().firstActivation = true;
-        TMainForm form;
+        MainForm form;
         registerStandIn(QStringLiteral("TMDIChildReports"));
         form.show();
         QCOMPARE(childClasses(form),
@@ -409,7 +409,7 @@ private slots:
         const QString settings = app().SettingsFile;
         WriteIniString(settings, QStringLiteral("Main"), QStringLiteral("Project"), QString());
         {
-            TMainForm form;
+            MainForm form;
             form.show();
             form.openWindow(QStringLiteral("TMDIChildSettings"));
             QVERIFY(form.close());
@@ -434,39 +434,40 @@ private slots:
             opened.append(url);
             return true;
         });
-        TMainForm form;
+        MainForm form;
         form.show();
-        TAboutBox* about = form.aboutBox();
+        AboutBox* about = form.aboutBox();
         about->show();
         QCOMPARE(about->size(), QSize(260, 220));
         QCOMPARE(about->windowTitle(), QStringLiteral("About"));
-        QCOMPARE(about->findChild<QLabel*>(QStringLiteral("Version"))->text(),
+        QCOMPARE(about->findChild<QLabel*>(QLatin1String(AboutBoxControls::version))->text(),
                  QStringLiteral("Version : ") + GetVersionString());
-        QCOMPARE(about->findChild<QPushButton*>(QStringLiteral("Button1"))->text(), QStringLiteral("Close"));
+        QCOMPARE(about->findChild<QPushButton*>(QLatin1String(AboutBoxControls::close))->text(),
+                 QStringLiteral("Close"));
         QVERIFY(!ReadIniBool(app().SettingsFile, QStringLiteral("Main"),
                              QStringLiteral("CreateLanguageAbout"), true));
-        auto* link = about->findChild<QLabel*>(QStringLiteral("Label5"));
+        auto* link = about->findChild<QLabel*>(QLatin1String(AboutBoxControls::website));
         emit link->linkActivated(QStringLiteral("https://quorvex.org"));
         QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://quorvex.org"))});
-        about->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+        test::click(about, AboutBoxControls::close);
         QVERIFY(!about->isVisible());
 
         // The next activation follows a language change.
         app().Lang = QStringLiteral("russian");
         about->show();
         QCOMPARE(about->windowTitle(), QStringLiteral("О программе"));
-        QCOMPARE(about->findChild<QPushButton*>(QStringLiteral("Button1"))->text(),
+        QCOMPARE(about->findChild<QPushButton*>(QLatin1String(AboutBoxControls::close))->text(),
                  QStringLiteral("Закрыть"));
         about->close();
         setExternalUrlOpener(previous);
     }
 
     void waitBoxAndDatabaseErrorBox() {
-        auto* wait = new TWaitBox;
+        auto* wait = new WaitBox;
         wait->showNow();
         QCOMPARE(wait->size(), QSize(120, 120));
         QVERIFY(wait->windowFlags() & Qt::FramelessWindowHint);
-        QPointer<TWaitBox> guard(wait);
+        QPointer<WaitBox> guard(wait);
         wait->close();
         deliverDeletes();
         QVERIFY(guard.isNull());

@@ -10,8 +10,10 @@
 #include "core/project/ProjectDb.h"
 #include "core/settings/SettingsStore.h"
 #include "ui/app/MdiChild.h"
-#include "ui/project/ChildProjects.h"
-#include "ui/reports/TMDIChildReports.h"
+#include "ui/project/ProjectNameEdit.h"
+#include "ui/project/ProjectsControls.h"
+#include "ui/project/ProjectsWindow.h"
+#include "ui/reports/ReportsWindow.h"
 #include "ui/shell/MainForm.h"
 #include "ui/shell/StartFiles.h"
 
@@ -74,18 +76,20 @@ class TestShellProjects : public QObject {
 
     std::unique_ptr<test::TempHome> m_home;
     std::unique_ptr<test::ScriptedDialogs> m_dialogs;
-    std::unique_ptr<TMainForm> m_form;
+    std::unique_ptr<MainForm> m_form;
 
-    TMDIChildProjects* openProjects() {
+    ProjectsWindow* openProjects() {
         m_form->findChild<QAction*>(QStringLiteral("ControlProjects"))->trigger();
-        auto* w = qobject_cast<TMDIChildProjects*>(m_form->childWindows().last());
+        auto* w = qobject_cast<ProjectsWindow*>(m_form->childWindows().last());
         if (!w) qFatal("no projects window");
         return w;
     }
     static QListWidget* list(QWidget* w) {
-        return w->findChild<QListWidget*>(QStringLiteral("CheckListBox1"));
+        return w->findChild<QListWidget*>(QLatin1String(ProjectsControls::projects));
     }
-    static QLineEdit* edit(QWidget* w) { return w->findChild<QLineEdit*>(QStringLiteral("Edit1")); }
+    static QLineEdit* edit(QWidget* w) {
+        return w->findChild<QLineEdit*>(QLatin1String(ProjectsControls::newName));
+    }
     static QPushButton* button(QWidget* w, const char* name) {
         return w->findChild<QPushButton*>(QLatin1String(name));
     }
@@ -110,11 +114,11 @@ private slots:
         // Not projects: a stray backup name and a folder are left out of the list.
         QFile::copy(a, a + QStringLiteral(".old"));
         app().setProject(QStringLiteral("b"), b);
-        m_form = std::make_unique<TMainForm>();
+        m_form = std::make_unique<MainForm>();
         m_form->show();
-        TMDIChildProjects* w = openProjects();
+        ProjectsWindow* w = openProjects();
         QCOMPARE(w->windowTitle(), QStringLiteral("Projects (Select or create project)"));
-        QCOMPARE(button(w, "Button1")->text(), QStringLiteral("Select"));
+        QCOMPARE(button(w, ProjectsControls::select)->text(), QStringLiteral("Select"));
         QCOMPARE(edit(w)->text(), QStringLiteral("Enter new project name"));
         QCOMPARE(lines(list(w)), (QStringList{a, b}));
         QCOMPARE(checkedLine(list(w)), 1);
@@ -135,23 +139,23 @@ private slots:
 
     void withoutCurrentProjectTheFirstLineBecomesCurrent() {
         makeProjects({QStringLiteral("a"), QStringLiteral("b")});
-        m_form = std::make_unique<TMainForm>();
+        m_form = std::make_unique<MainForm>();
         m_form->show();
-        TMDIChildProjects* w = openProjects();
+        ProjectsWindow* w = openProjects();
         QCOMPARE(checkedLine(list(w)), 0);
         QCOMPARE(app().Project, QStringLiteral("a"));
         QCOMPARE(setting("Project"), QStringLiteral("a"));
     }
 
     void noProjects() {
-        m_form = std::make_unique<TMainForm>();
+        m_form = std::make_unique<MainForm>();
         m_form->show();
-        TMDIChildProjects* w = openProjects();
+        ProjectsWindow* w = openProjects();
         const QString line = QStringLiteral("For user ") + app().CurrentUser +
                              QStringLiteral(" there are no available projects");
         QCOMPARE(lines(list(w)), QStringList{line});
         QVERIFY(!list(w)->isEnabled());
-        button(w, "Button1")->click();
+        button(w, ProjectsControls::select)->click();
         QCOMPARE(m_dialogs->count(QStringLiteral("message")), 1);
         QCOMPARE(m_dialogs->calls[0].text, line);
         QVERIFY(app().Project.isEmpty());
@@ -172,11 +176,11 @@ private slots:
     void tooLongNameKeepsTheCurrentProject() {
         makeProjects({QStringLiteral("alpha")});
         app().setProject(QStringLiteral("alpha"), app().projectFileFor(QStringLiteral("alpha")));
-        m_form = std::make_unique<TMainForm>();
+        m_form = std::make_unique<MainForm>();
         m_form->show();
         m_form->updateCaption();
         const QString stored = setting("Project");
-        TMDIChildProjects* w = openProjects();
+        ProjectsWindow* w = openProjects();
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
         edit(w)->setFocus();
@@ -196,12 +200,12 @@ private slots:
 
     void selectOpensTheCheckedProject() {
         makeProjects({QStringLiteral("a"), QStringLiteral("b")});
-        m_form = std::make_unique<TMainForm>();
+        m_form = std::make_unique<MainForm>();
         m_form->show();
         m_form->openWindow(QStringLiteral("TMDILanguage"));
-        TMDIChildProjects* w = openProjects();
+        ProjectsWindow* w = openProjects();
         list(w)->item(1)->setCheckState(Qt::Checked);
-        button(w, "Button1")->click();
+        button(w, ProjectsControls::select)->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(app().Project, QStringLiteral("b"));
         QCOMPARE(app().ProjectFile, app().projectFileFor(QStringLiteral("b")));
@@ -211,20 +215,20 @@ private slots:
     }
 
     void createMakesAndOpensAProject() {
-        m_form = std::make_unique<TMainForm>();
+        m_form = std::make_unique<MainForm>();
         m_form->show();
-        TMDIChildProjects* w = openProjects();
+        ProjectsWindow* w = openProjects();
         // The prompt and an empty box ask for a name and put the prompt back.
-        button(w, "Button2")->click();
+        button(w, ProjectsControls::create)->click();
         edit(w)->clear();
-        button(w, "Button2")->click();
+        button(w, ProjectsControls::create)->click();
         QCOMPARE(m_dialogs->count(QStringLiteral("message")), 2);
         QCOMPARE(m_dialogs->calls[1].text, QStringLiteral("Please enter project name"));
         QCOMPARE(edit(w)->text(), QStringLiteral("Enter new project name"));
 
         edit(w)->selectAll();
         QTest::keyClicks(edit(w), QStringLiteral("gamma"));
-        button(w, "Button2")->click();
+        button(w, ProjectsControls::create)->click();
         QCOMPARE(app().Project, QStringLiteral("gamma"));
         QVERIFY(QFileInfo(app().projectFileFor(QStringLiteral("gamma"))).isFile());
         QVERIFY(QFileInfo(app().projectFolder() + QStringLiteral("/Reports")).isDir());
@@ -236,7 +240,7 @@ private slots:
                        QStringLiteral("kept"));
         w = openProjects();
         edit(w)->setText(QStringLiteral("../../elsewhere/gamma.prj"));
-        button(w, "Button2")->click();
+        button(w, ProjectsControls::create)->click();
         QCOMPARE(app().ProjectFile, app().projectFileFor(QStringLiteral("gamma")));
         QCOMPARE(ReadIniString(app().ProjectFile, QStringLiteral("Main"), QStringLiteral("Marker")),
                  QStringLiteral("kept"));
@@ -282,7 +286,7 @@ private slots:
         QVERIFY(QFile::setPermissions(outside, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                    QFileDevice::ReadGroup | QFileDevice::ReadOther));
 
-        m_form = std::make_unique<TMainForm>();
+        m_form = std::make_unique<MainForm>();
         m_form->show();
         m_form->openWindow(QStringLiteral("TMDILanguage"));
         m_dialogs->paths.push_back(outside);
@@ -328,7 +332,7 @@ private slots:
         WriteIniString(inUserDir, QStringLiteral("Main"), QStringLiteral("Marker"), QStringLiteral("inside"));
         app().setProject(QStringLiteral("mine"), app().projectFileFor(QStringLiteral("mine")));
 
-        m_form = std::make_unique<TMainForm>();
+        m_form = std::make_unique<MainForm>();
         m_form->show();
         m_dialogs->paths.push_back(outside);
         m_dialogs->answers.push_back(replace ? Dialogs::Answer::Yes : Dialogs::Answer::No);
@@ -350,7 +354,7 @@ private slots:
     }
 
     void openIgnoresWhatIsNotAProject() {
-        m_form = std::make_unique<TMainForm>();
+        m_form = std::make_unique<MainForm>();
         m_form->show();
         QTemporaryDir other;
         const QString garbage = other.filePath(QStringLiteral("junk.prj"));
@@ -382,7 +386,7 @@ private slots:
         QVERIFY(test::writeFile(folder.filePath(QStringLiteral("two.htm")),
                                 test::page(QStringLiteral("Start Two"))));
 
-        m_form = std::make_unique<TMainForm>();
+        m_form = std::make_unique<MainForm>();
         m_form->show();
         StartArguments start;
         start.imports = {pages.filePath(QStringLiteral("one.htm")), folder.path()};
@@ -392,7 +396,7 @@ private slots:
                      (QStringList{QStringLiteral("Start One"), QStringLiteral("Start Two")}));
         const QList<MdiChild*> children = m_form->childWindows();
         QCOMPARE(children.size(), 1);
-        QVERIFY(qobject_cast<TMDIChildReports*>(children.first()));
+        QVERIFY(qobject_cast<ReportsWindow*>(children.first()));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "core/settings/SettingsStore.h"
 #include "ui/app/MdiChild.h"
 #include "ui/shell/MainForm.h"
+#include "ui/tools/SettingsWindowControls.h"
 
 #include <QListWidget>
 #include <QtTest>
@@ -15,7 +16,7 @@ using namespace qvx;
 namespace {
 
 QListWidget* list(QWidget* w) {
-    return w->findChild<QListWidget*>(QStringLiteral("CheckListBox1"));
+    return w->findChild<QListWidget*>(QLatin1String(SettingsWindowControls::options));
 }
 
 QString checks(QListWidget* l) {
@@ -59,7 +60,7 @@ private slots:
 
     void defaultsThenWritesOnClick() {
         test::createProject(QStringLiteral("alpha"));
-        TMainForm form;
+        MainForm form;
         form.show();
         MdiChild* w = form.openWindow(QStringLiteral("TMDIChildSettings"));
         QCOMPARE(w->windowTitle(), QStringLiteral("Settings"));
@@ -88,7 +89,7 @@ private slots:
 
     void wholeFolderImportIsGlobal() {
         test::createProject(QStringLiteral("alpha"));
-        TMainForm form;
+        MainForm form;
         form.show();
         MdiChild* w = form.openWindow(QStringLiteral("TMDIChildSettings"));
         list(w)->item(7)->setCheckState(Qt::Unchecked);
@@ -102,7 +103,7 @@ private slots:
 
     void russianKeepsTheChecks() {
         test::createProject(QStringLiteral("alpha"));
-        TMainForm form;
+        MainForm form;
         form.show();
         MdiChild* w = form.openWindow(QStringLiteral("TMDIChildSettings"));
         list(w)->item(0)->setCheckState(Qt::Unchecked);

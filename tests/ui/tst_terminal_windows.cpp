@@ -14,8 +14,10 @@
 #include "core/platform/Platform.h"
 #include "core/settings/SettingsStore.h"
 #include "ui/app/ExternalLinks.h"
-#include "ui/terminal/TMDIChildAddFiles.h"
-#include "ui/terminal/TMDIChildCopyFiles.h"
+#include "ui/terminal/AddFilesControls.h"
+#include "ui/terminal/AddFilesWindow.h"
+#include "ui/terminal/CopyFilesControls.h"
+#include "ui/terminal/CopyFilesWindow.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -30,6 +32,8 @@ using namespace qvx;
 
 namespace {
 
+using test::child;
+using test::click;
 using test::writeFile;
 
 // The path each line stands for (a header line's text).
@@ -38,16 +42,6 @@ QStringList lines(QListWidget* list) {
     for (int i = 0; i < list->count(); ++i)
         out.append(pathOf(list->item(i)));
     return out;
-}
-
-template <typename T> T* child(QWidget* w, const char* name) {
-    T* c = w->findChild<T*>(QLatin1String(name));
-    if (!c) qFatal("no child %s", name);
-    return c;
-}
-
-void click(QWidget* w, const char* button) {
-    child<QPushButton>(w, button)->click();
 }
 
 } // namespace
@@ -99,23 +93,23 @@ private slots:
         writeFile(app().projectFolder() + QStringLiteral("/Set/STR_a.set"), "a=1\r\n");
         WriteIniString(app().SettingsFile, QStringLiteral("Languages"), QStringLiteral("Lang"), language);
         app().firstActivation = true;
-        TMainForm form;
+        MainForm form;
         form.resize(1280, 900);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.findChild<QAction*>(QStringLiteral("FileCopyFiles"))->trigger();
-        auto* copy = qobject_cast<TMDIChildCopyFiles*>(form.childWindows().last());
+        auto* copy = qobject_cast<CopyFilesWindow*>(form.childWindows().last());
         QVERIFY(copy);
         QVERIFY2(copy->windowTitle().endsWith(hint), qPrintable(copy->windowTitle()));
         QVERIFY(copy->frame()->windowTitle().endsWith(hint));
         QVERIFY(copy->width() >= 900);
-        auto* folders = child<QListWidget>(copy, "CheckListBox1");
+        auto* folders = child<QListWidget>(copy, CopyFilesControls::folders);
         QCOMPARE(folders->item(1)->text().left(11), QStringLiteral("Broker MT4 "));
         QCOMPARE(folders->item(1)->toolTip(), m_install);
-        auto* files = child<QListWidget>(copy, "CheckListBox2");
+        auto* files = child<QListWidget>(copy, CopyFilesControls::files);
         QVERIFY2(files->item(1)->text().startsWith(QStringLiteral("STR_a.set ")),
                  qPrintable(files->item(1)->text()));
-        auto* categories = child<QComboBox>(copy, "ComboBox2");
+        auto* categories = child<QComboBox>(copy, CopyFilesControls::categories);
         int longest = 0;
         for (int i = 0; i < categories->count(); ++i)
             longest = std::max(longest, categories->fontMetrics().horizontalAdvance(categories->itemText(i)));
@@ -126,10 +120,10 @@ private slots:
         QVERIFY(copy->windowTitle().endsWith(hint));
 
         form.findChild<QAction*>(QStringLiteral("FileAddFiles"))->trigger();
-        auto* add = qobject_cast<TMDIChildAddFiles*>(form.childWindows().last());
+        auto* add = qobject_cast<AddFilesWindow*>(form.childWindows().last());
         QVERIFY(add);
         QVERIFY(add->width() >= 800);
-        auto* targets = child<QListWidget>(add, "CheckListBox2");
+        auto* targets = child<QListWidget>(add, AddFilesControls::targetFolders);
         int widest = 0;
         for (int i = 0; i < targets->count(); ++i)
             widest = std::max(widest, targets->fontMetrics().horizontalAdvance(targets->item(i)->text()));
@@ -141,10 +135,10 @@ private slots:
         test::ScriptedDialogs dialogs;
         writeFile(app().projectFolder() + QStringLiteral("/Set/STR_a.set"), "a=1\r\n");
 
-        auto* w = new TMDIChildCopyFiles;
+        auto* w = new CopyFilesWindow;
         w->show();
-        auto* folders = child<QListWidget>(w, "CheckListBox1");
-        auto* files = child<QListWidget>(w, "CheckListBox2");
+        auto* folders = child<QListWidget>(w, CopyFilesControls::folders);
+        auto* files = child<QListWidget>(w, CopyFilesControls::files);
         QVERIFY(w->windowTitle().startsWith(QStringLiteral("Copy files to MetaTrader")));
 
         // An empty stored list runs the search: the installation under its navy header.
@@ -158,18 +152,18 @@ private slots:
         QCOMPARE(lines(files), (QStringList{" Select files for copy:", setKey}));
 
         // Without a marked folder nothing is copied.
-        click(w, "Button2");
+        click(w, CopyFilesControls::copyFiles);
         QCOMPARE(dialogs.calls.last().text,
                  QStringLiteral("Folders for copy don't chosen. Please select folders."));
 
         folders->item(1)->setCheckState(Qt::Checked);
-        click(w, "Button2");
+        click(w, CopyFilesControls::copyFiles);
         QCOMPARE(dialogs.calls.last().text,
                  QStringLiteral("Files for copy don't chosen. Please select files."));
 
-        click(w, "Button7");
+        click(w, CopyFilesControls::checkAllFiles);
         QVERIFY(ReadIniBool(app().ProjectFile, QStringLiteral("SetFiles"), setKey, false));
-        click(w, "Button2");
+        click(w, CopyFilesControls::copyFiles);
         const QString report = dialogs.calls.last().text;
         QVERIFY2(report.startsWith(QStringLiteral("All files is copied! To show the folder?\r")),
                  qPrintable(report));
@@ -182,31 +176,31 @@ private slots:
 
         // "Add Path" with a listed folder makes it a user folder instead of adding a line.
         dialogs.paths.push_back(m_install.chopped(1));
-        click(w, "Button1");
+        click(w, CopyFilesControls::addPath);
         QCOMPARE(lines(folders), (QStringList{" USER FOLDERS:", m_install}));
 
         // A header line cannot be deleted.
         folders->setCurrentRow(0);
-        click(w, "Button9");
+        click(w, CopyFilesControls::deleteFolder);
         QCOMPARE(folders->count(), 2);
 
         w->close();
         QCOMPARE(LoadFolders(app().ProjectFile), (TargetFolderList{{m_install, true, KindUser}}));
 
         // Opened again, the stored list is shown as it was left.
-        auto* again = new TMDIChildCopyFiles;
+        auto* again = new CopyFilesWindow;
         again->show();
-        auto* list = child<QListWidget>(again, "CheckListBox1");
+        auto* list = child<QListWidget>(again, CopyFilesControls::folders);
         QCOMPARE(lines(list), (QStringList{" USER FOLDERS:", m_install}));
         QCOMPARE(list->item(1)->checkState(), Qt::Checked);
-        QCOMPARE(child<QListWidget>(again, "CheckListBox2")->item(1)->checkState(), Qt::Checked);
+        QCOMPARE(child<QListWidget>(again, CopyFilesControls::files)->item(1)->checkState(), Qt::Checked);
 
         // Delete the folder line: nothing stays stored.
         list->setCurrentRow(1);
-        click(again, "Button9");
+        click(again, CopyFilesControls::deleteFolder);
         QCOMPARE(list->count(), 0);
         // Search finds the installation again, unmarked.
-        click(again, "Button6");
+        click(again, CopyFilesControls::searchFolders);
         QCOMPARE(lines(list),
                  (QStringList{" MAIN FOLDERS OF MT4 IN PROGRAM FILES build after 574:", m_install}));
         QCOMPARE(list->item(1)->checkState(), Qt::Unchecked);
@@ -216,15 +210,15 @@ private slots:
     void copyWindowCategoryIsStored() {
         writeFile(app().projectFolder() + QStringLiteral("/Set/OPR_b.set"));
         writeFile(app().projectFolder() + QStringLiteral("/Terminal/Experts/e.mq4"));
-        auto* w = new TMDIChildCopyFiles;
+        auto* w = new CopyFilesWindow;
         w->show();
-        auto* box = child<QComboBox>(w, "ComboBox2");
+        auto* box = child<QComboBox>(w, CopyFilesControls::categories);
         QCOMPARE(box->count(), 7);
         QCOMPARE(box->itemText(1), QStringLiteral("All SET files"));
         box->setCurrentIndex(6);
         QCOMPARE(
             ReadIniInteger(app().ProjectFile, QStringLiteral("SetFiles"), QStringLiteral("SetSelect"), 0), 6);
-        QCOMPARE(lines(child<QListWidget>(w, "CheckListBox2")),
+        QCOMPARE(lines(child<QListWidget>(w, CopyFilesControls::files)),
                  (QStringList{" Select files for copy:",
                               app().projectFolder() + QStringLiteral("/Terminal/Experts/e.mq4")}));
         w->close();
@@ -239,40 +233,40 @@ private slots:
         writeFile(t + QStringLiteral("/tester/loose.set"), "l");
         writeFile(t + QStringLiteral("/origin.txt"), "o");
 
-        QPointer<TMDIChildAddFiles> w = new TMDIChildAddFiles;
+        QPointer<AddFilesWindow> w = new AddFilesWindow;
         w->show();
         QCOMPARE(w->windowTitle(), QStringLiteral("Add files from Terminal to DataBase"));
-        auto* list = child<QListWidget>(w, "CheckListBox1");
+        auto* list = child<QListWidget>(w, AddFilesControls::files);
         QCOMPARE(list->count(), 0); // no folder chosen yet
 
         dialogs.paths.push_back(t);
-        click(w, "Button1");
+        click(w, AddFilesControls::chooseFolder);
         QCOMPARE(ReadIniString(app().ProjectFile, QStringLiteral("Folders"), QStringLiteral("LastDir")),
                  t + QLatin1Char('/'));
         QCOMPARE(lines(list), (QStringList{t + "/MQL4/Indicators/ind.mq4", t + "/MQL4/Presets/p.set",
                                            t + "/tester/loose.set"}));
 
         // Settings: the eleven options; turning off set files lists without them.
-        click(w, "Button4");
+        click(w, AddFilesControls::settings);
         QVERIFY(w->isSettingsMode());
-        QCOMPARE(child<QPushButton>(w, "Button4")->text(), QStringLiteral("OK"));
-        QVERIFY(!child<QPushButton>(w, "Button1")->isEnabled());
+        QCOMPARE(child<QPushButton>(w, AddFilesControls::settings)->text(), QStringLiteral("OK"));
+        QVERIFY(!child<QPushButton>(w, AddFilesControls::chooseFolder)->isEnabled());
         QCOMPARE(list->count(), 11);
         QCOMPARE(list->item(0)->checkState(), Qt::Unchecked);
         list->item(5)->setCheckState(Qt::Unchecked);
         QCOMPARE(ReadIniBool(app().ProjectFile, QStringLiteral("LoadFileType"),
                              QStringLiteral("AddFiles.CheckListBox1.Item[5]"), true),
                  false);
-        click(w, "Button4");
+        click(w, AddFilesControls::settings);
         QVERIFY(!w->isSettingsMode());
         QCOMPARE(lines(list), QStringList{t + "/MQL4/Indicators/ind.mq4"});
 
         // A depth of "1" lists the chosen folder alone; all types on shows origin.txt.
         WriteIniBool(app().ProjectFile, QStringLiteral("LoadFileType"),
                      QStringLiteral("AddFiles.CheckListBox1.Item[0]"), true);
-        child<QComboBox>(w, "ComboBox1")->setCurrentIndex(0);
+        child<QComboBox>(w, AddFilesControls::searchDepth)->setCurrentIndex(0);
         QCOMPARE(lines(list), QStringList{t + "/origin.txt"});
-        child<QComboBox>(w, "ComboBox1")->setCurrentIndex(4);
+        child<QComboBox>(w, AddFilesControls::searchDepth)->setCurrentIndex(4);
         QCOMPARE(list->count(), 4);
 
         // Add everything; the two files without a known folder are asked about, each starting
@@ -281,17 +275,17 @@ private slots:
             list->item(i)->setCheckState(Qt::Checked);
         QStringList asked;
         QList<int> startLines;
-        connect(w, &TMDIChildAddFiles::targetFolderAsked, this, [&](const QString& name) {
+        connect(w, &AddFilesWindow::targetFolderAsked, this, [&](const QString& name) {
             asked.append(name);
             QTimer::singleShot(0, this, [&, w] {
-                auto* panel = child<QListWidget>(w, "CheckListBox2");
+                auto* panel = child<QListWidget>(w, AddFilesControls::targetFolders);
                 for (int i = 0; i < panel->count(); ++i)
                     if (panel->item(i)->checkState() == Qt::Checked) startLines.append(i);
                 if (asked.size() == 1) panel->item(10)->setCheckState(Qt::Checked); // ..\Tester
-                click(w, "Button6");
+                click(w, AddFilesControls::addToTarget);
             });
         });
-        click(w, "Button2");
+        click(w, AddFilesControls::addFiles);
         QCOMPARE(asked, (QStringList{"origin.txt", "loose.set"}));
         QCOMPARE(startLines, (QList<int>{0, 10}));
         QTRY_VERIFY(w.isNull()); // the window closes after adding

@@ -14,7 +14,8 @@
 #include "ui/grid/DataGrid.h"
 #include "ui/reports/BalanceCurveView.h"
 #include "ui/reports/ChartView.h"
-#include "ui/reports/TMDIChildReports.h"
+#include "ui/reports/ReportsControls.h"
+#include "ui/reports/ReportsWindow.h"
 #include "ui/reports/TradeDetailsPanel.h"
 #include "ui/shell/MainForm.h"
 
@@ -55,10 +56,10 @@ ReportImportResult importPages(const QStringList& pages) {
 class TradeViewsTest : public test::MainWindowTest {
     Q_OBJECT
 
-    TMDIChildReports* open() {
+    ReportsWindow* open() {
         m_form->findChild<QAction*>(QStringLiteral("ReportsStrategyTester"))->trigger();
         QList<MdiChild*> children = m_form->childWindows();
-        auto* w = children.isEmpty() ? nullptr : qobject_cast<TMDIChildReports*>(children.last());
+        auto* w = children.isEmpty() ? nullptr : qobject_cast<ReportsWindow*>(children.last());
         if (w) {
             w->showMaximized();
             QCoreApplication::processEvents();
@@ -66,8 +67,8 @@ class TradeViewsTest : public test::MainWindowTest {
         return w;
     }
     // Picks a view as a user does: the choice box focused, the arrow keys.
-    void chooseView(TMDIChildReports* w, DetailsView view) {
-        auto* box = child<QComboBox>(w, "DetailsView");
+    void chooseView(ReportsWindow* w, DetailsView view) {
+        auto* box = child<QComboBox>(w, ReportsControls::detailsView);
         box->setFocus();
         while (box->currentIndex() < int(view))
             QTest::keyClick(box, Qt::Key_Down);
@@ -90,9 +91,9 @@ private slots:
             importPages({test::sharedFixture("reports-en/en_b1441_EURUSD_D1_string-inputs.htm"),
                          test::localFixture("reports/en_super_model.htm")});
         QCOMPARE(r.imported(), 2);
-        TMDIChildReports* w = open();
+        ReportsWindow* w = open();
         QVERIFY(w);
-        auto* panel = child<TradeDetailsPanel>(w, "TradeDetailsPanel");
+        auto* panel = child<TradeDetailsPanel>(w, ReportsControls::tradeDetails);
         auto* picture = w->findChild<ChartView*>();
         QVERIFY(!panel->isVisible()); // the GIF view is the default
         chooseView(w, DetailsView::Curve);
@@ -102,7 +103,7 @@ private slots:
 
         // The curve: 49 closes from 100000 to 113049.86, its low 99761.74 in March. The start is
         // on the dashed deposit line at the left, the end at the top right.
-        auto* view = child<BalanceCurveView>(w, "BalanceCurve");
+        auto* view = child<BalanceCurveView>(w, ReportsControls::balanceCurve);
         QVERIFY(view->width() > 300 && view->height() > 150);
         const QImage image = view->grab().toImage();
         const QRect plot = image.rect().adjusted(72, 8, -12, -22);
@@ -145,8 +146,8 @@ private slots:
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         w = open();
-        QCOMPARE(child<QComboBox>(w, "DetailsView")->currentIndex(), int(DetailsView::Curve));
-        QVERIFY(child<TradeDetailsPanel>(w, "TradeDetailsPanel")->isVisible());
+        QCOMPARE(child<QComboBox>(w, ReportsControls::detailsView)->currentIndex(), int(DetailsView::Curve));
+        QVERIFY(child<TradeDetailsPanel>(w, ReportsControls::tradeDetails)->isVisible());
     }
 
     void markedCurvesOverlaidAndMonths() {
@@ -157,9 +158,9 @@ private slots:
                      .imported(),
                  3);
         test::exec(QStringLiteral("update datarep set Selected=1 where Name in ('DQN_ZMQ_EA_MQL4', 'test')"));
-        TMDIChildReports* w = open();
+        ReportsWindow* w = open();
         chooseView(w, DetailsView::Compare);
-        auto* view = child<BalanceCurveView>(w, "CompareCurves");
+        auto* view = child<BalanceCurveView>(w, ReportsControls::compareCurves);
         QVERIFY(view->isVisible());
         QCOMPARE(view->plot().series.size(), 2);
         QVERIFY(view->plot().series[0].label.contains(QLatin1String("DQN_ZMQ_EA_MQL4 EURUSD D1")));
@@ -171,7 +172,7 @@ private slots:
         QVERIFY(pixelsLike(image, kSecond, image.rect()) > 100);
 
         chooseView(w, DetailsView::Months);
-        auto* table = child<QTableWidget>(w, "MonthlyProfit");
+        auto* table = child<QTableWidget>(w, ReportsControls::monthlyProfit);
         QVERIFY(table->isVisible());
         QCOMPARE(table->rowCount(), 1);
         QCOMPARE(table->item(0, 0)->text(), QStringLiteral("2024"));
@@ -186,21 +187,21 @@ private slots:
             1);
         test::exec(QStringLiteral("DROP TABLE trades"));
         QVERIFY(!tradesFilled(app().ProjectFile));
-        TMDIChildReports* w = open();
+        ReportsWindow* w = open();
         QVERIFY(w);
         QCOMPARE(test::column(QStringLiteral("select count(*) from trades")), QStringList{"98"});
         QCOMPARE(iniValue("Trades", "Filled"), QStringLiteral("1"));
         QCOMPARE(m_dialogs->count("message"), 0);
         chooseView(w, DetailsView::Curve);
-        QCOMPARE(child<BalanceCurveView>(w, "BalanceCurve")->plot().series.size(), 1);
+        QCOMPARE(child<BalanceCurveView>(w, ReportsControls::balanceCurve)->plot().series.size(), 1);
     }
 
     void russianTexts() {
         app().Lang = QStringLiteral("russian");
         LoadMessageTexts(app().Lang);
-        TMDIChildReports* w = open();
+        ReportsWindow* w = open();
         w->FormChangeLanguage();
-        auto* box = child<QComboBox>(w, "DetailsView");
+        auto* box = child<QComboBox>(w, ReportsControls::detailsView);
         QCOMPARE(box->itemText(1), QStringLiteral("Кривая баланса"));
         QCOMPARE(box->itemText(3), QStringLiteral("Отмеченные: баланс в % от депозита"));
     }

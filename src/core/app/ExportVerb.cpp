@@ -1,10 +1,10 @@
 #include "core/app/ExportVerb.h"
+#include "core/settings/ProjectSettings.h"
 
 #include "core/app/CommandLine.h"
 #include "core/base/AppState.h"
 #include "core/base/DbErrors.h"
 #include "core/project/ProjectDb.h"
-#include "core/settings/SettingsStore.h"
 #include "core/table/BrowserStatement.h"
 #include "core/table/RecordSet.h"
 #include "core/table/RecordView.h"
@@ -69,9 +69,7 @@ int runExportVerb(CommandLine& cl) {
     const ProjectPaths paths = ProjectPaths::current();
 
     const bool reports = table == QLatin1String("datarep");
-    const bool allColumns =
-        ReadIniBool(paths.file, QStringLiteral("Main"),
-                    reports ? QStringLiteral("DisableFields") : QStringLiteral("DisableFieldsOpt"), false);
+    const bool allColumns = ProjectSettings(paths.file).showAllColumns(reports);
     QStringList fields, types;
     GetTableFields(paths.file, table, fields, types);
     RecordSet records;

@@ -1,4 +1,5 @@
 #include "core/app/Startup.h"
+#include "core/settings/AppSettings.h"
 
 #include "core/app/ReportOptimizationPages.h"
 #include "core/base/AppState.h"
@@ -114,17 +115,17 @@ StartupResult RunStartup(const StartupOptions& options) {
             return {false, QStringLiteral("The settings database %1 cannot be created.")
                                .arg(QDir::toNativeSeparators(s.SettingsFile))};
         }
-        WriteIniBool(s.SettingsFile, main, QStringLiteral("CreateLanguage"), true);
+        AppSettings(s.SettingsFile).setSeedLanguages(true);
     } else {
         if (const QString problem = checkSettingsFile(s.SettingsFile); !problem.isEmpty())
             return {false, problem};
         CreateSettingsTables(s.SettingsFile); // a file emptied by hand gets its tables back
     }
 
-    if (IsNewerVersion(s.SettingsFile))
-        WriteIniBool(s.SettingsFile, main, QStringLiteral("CreateLanguage"), true);
+    const AppSettings settings(s.SettingsFile);
+    if (IsNewerVersion(s.SettingsFile)) settings.setSeedLanguages(true);
 
-    if (ReadIniBool(s.SettingsFile, main, QStringLiteral("CreateLanguage"), true)) {
+    if (settings.seedLanguages()) {
         CreateMainLanguage();
         SeedReportKeywords();
         SeedTradeTypeWords();
@@ -144,18 +145,17 @@ StartupResult RunStartup(const StartupOptions& options) {
     UpgradeReportKeywords();
     UpgradeTradeTypeWords();
 
-    WriteIniString(s.SettingsFile, main, QStringLiteral("CurrentUser"), s.CurrentUser);
-    WriteIniString(s.SettingsFile, main, QStringLiteral("UserDir"), s.UserDir);
+    settings.setCurrentUser(s.CurrentUser);
+    settings.setUserDir(s.UserDir);
 
-    s.Project = ReadIniString(s.SettingsFile, main, QStringLiteral("Project"));
-    s.ProjectFile = ReadIniString(s.SettingsFile, main, QStringLiteral("ProjectFile"));
+    s.Project = settings.projectName();
+    s.ProjectFile = settings.projectFile();
     if (!s.ProjectFile.isEmpty() && QFileInfo(s.ProjectFile).isFile()) {
         CreateProjectFolders();
         UpgradeProjectBase();
     } else {
         s.setProject(QString(), QString());
-        WriteIniString(s.SettingsFile, main, QStringLiteral("Project"), QString());
-        WriteIniString(s.SettingsFile, main, QStringLiteral("ProjectFile"), QString());
+        settings.setProject(QString(), QString());
     }
     return {};
 }

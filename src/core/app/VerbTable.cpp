@@ -1,9 +1,9 @@
 #include "core/app/VerbTable.h"
+#include "core/settings/ProjectSettings.h"
 
 #include "core/app/CommandLine.h"
 #include "core/base/DbErrors.h"
 #include "core/project/ProjectDb.h"
-#include "core/settings/SettingsStore.h"
 #include "core/table/BrowserStatement.h"
 
 namespace qvx {
@@ -19,11 +19,7 @@ int VerbTable::open(const QString& table, const QStringList& filters, QTextStrea
     const DbErrorHandler previous =
         setDbErrorHandler([&dbErrors](const QString& detail) { dbErrors.append(detail); });
     const ProjectPaths paths = ProjectPaths::current();
-    const bool allColumns =
-        ReadIniBool(paths.file, QStringLiteral("Main"),
-                    table == QLatin1String("datarep") ? QStringLiteral("DisableFields")
-                                                      : QStringLiteral("DisableFieldsOpt"),
-                    false);
+    const bool allColumns = ProjectSettings(paths.file).showAllColumns(table == QLatin1String("datarep"));
     QStringList fields, types;
     GetTableFields(paths.file, table, fields, types);
     const bool opened = records.open({paths.file, table, browserStatement(table, fields, allColumns), true});

@@ -1,11 +1,11 @@
 #include "core/optimization/OptimizationPageImport.h"
+#include "core/settings/ProjectSettings.h"
 
 #include "core/db/Sqlite.h"
 #include "core/project/ProjectPaths.h"
 #include "core/reports/ReportImport.h"
 #include "core/reports/ReportPage.h"
 #include "core/reports/ReportValues.h"
-#include "core/settings/SettingsStore.h"
 #include "core/table/ExportNames.h"
 
 #include <QDir>
@@ -209,6 +209,7 @@ OptimizationPageOutcome OptimizationPageImporter::importPage(const QString& path
     outcome.stored = stored.stored;
     outcome.duplicates = stored.duplicates;
     outcome.errors = stored.errors;
+    outcome.withoutColumn = stored.withoutColumn;
     outcome.cancelled = stored.cancelled;
     outcome.rowProblems = reader.rowProblems();
     outcome.rowProblemCount = reader.rowProblemCount();
@@ -238,8 +239,7 @@ void OptimizationPageImporter::keepCopies(const QString& path, const QString& st
             QStringLiteral("the page could not be copied to %1").arg(QDir::toNativeSeparators(pageCopy)));
     } else {
         // As with report pages: the copy is kept as a blob of the project up to the project's size rule.
-        const int maxKiB =
-            ReadIniInteger(m_project.file, QStringLiteral("Reports"), QStringLiteral("MaxFileSize"), 1024);
+        const int maxKiB = ProjectSettings(m_project.file).maxReportSizeKiB();
         if (double(QFileInfo(pageCopy).size()) / 1024.0 <= double(maxKiB))
             SaveFileToBase(m_project, pageCopy);
         else

@@ -48,6 +48,8 @@ struct OptimizationPageOutcome {
     int rowProblemCount = 0;
     QStringList errors; // storage errors
     QStringList notes;  // remarks: copy not stored as a blob, graph not found ...
+    // Inputs kept in Settings only, because the table is at SQLite's column limit.
+    QStringList withoutColumn;
     OptimizationRunInfo run;
     bool cancelled = false;
 };

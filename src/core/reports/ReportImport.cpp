@@ -1,4 +1,5 @@
 #include "core/reports/ReportImport.h"
+#include "core/settings/ProjectSettings.h"
 
 #include "core/base/DbErrors.h"
 #include "core/base/FileSearch.h"
@@ -10,7 +11,6 @@
 #include "core/reports/ReportValues.h"
 #include "core/reports/TradeFigures.h"
 #include "core/reports/TradeStore.h"
-#include "core/settings/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -219,11 +219,10 @@ ReportImporter::ReportImporter(const ProjectPaths& project, const QString& setti
     , m_parser(ReportParser::fromSettings(settingsFile))
     , m_tradeWords(TradeTypeWords::fromSettings(settingsFile)) {
     CreateProjectFolders(m_project);
-    const QString reports = QStringLiteral("Reports");
-    const QString main = QStringLiteral("Main");
-    m_maxFileSizeKiB = ReadIniInteger(m_project.file, reports, QStringLiteral("MaxFileSize"), 1024);
-    WriteIniInteger(m_project.file, reports, QStringLiteral("MaxFileSize"), m_maxFileSizeKiB);
-    m_allReports = ReadIniBool(m_project.file, main, QStringLiteral("AllReports"), false);
+    const ProjectSettings settings(m_project.file);
+    m_maxFileSizeKiB = settings.maxReportSizeKiB();
+    settings.setMaxReportSizeKiB(m_maxFileSizeKiB);
+    m_allReports = settings.importAllReports();
 }
 
 ReportImporter::~ReportImporter() = default;

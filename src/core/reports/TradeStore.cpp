@@ -5,7 +5,7 @@
 #include "core/db/Sqlite.h"
 #include "core/project/ProjectPaths.h"
 #include "core/reports/TradeFigures.h"
-#include "core/settings/SettingsStore.h"
+#include "core/settings/ProjectSettings.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,9 +17,6 @@
 namespace qvx {
 
 namespace {
-
-const QString kFillSection = QStringLiteral("Trades");
-const QString kFillKey = QStringLiteral("Filled");
 
 void bindOptional(SqliteStatement& st, int index, double value) {
     if (std::isnan(value))
@@ -132,7 +129,7 @@ std::vector<TradeRow> loadTrades(const QString& dbFile, qint64 reportId) {
 }
 
 bool tradesFilled(const QString& dbFile) {
-    return ReadIniBool(dbFile, kFillSection, kFillKey, false);
+    return ProjectSettings(dbFile).tradesFilled();
 }
 
 QString TradeFillResult::summary() const {
@@ -227,7 +224,7 @@ TradeFillResult fillStoredTrades(const ProjectPaths& project, const QString& set
         result.cancelled = true; // not marked: the next opening tries again
         return result;
     }
-    if (!result.cancelled && result.failed == 0) WriteIniBool(project.file, kFillSection, kFillKey, true);
+    if (!result.cancelled && result.failed == 0) ProjectSettings(project.file).setTradesFilled();
     return result;
 }
 

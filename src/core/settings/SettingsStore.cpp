@@ -1,7 +1,6 @@
 #include "core/settings/SettingsStore.h"
 
 #include "core/base/DbErrors.h"
-#include "core/db/SqlQuote.h"
 #include "core/db/Sqlite.h"
 
 #include <QFileInfo>
@@ -16,25 +15,25 @@ bool fileExists(const QString& file) {
     return QFileInfo(file).isFile();
 }
 
-QString whereKey(const QString& section, const QString& subsection) {
-    return QStringLiteral(" WHERE Section=") + quoteLiteral(section) + QStringLiteral(" and Subsection=") +
-           quoteLiteral(subsection);
+// Only our two settings tables are ever named; everything else is a bound value.
+QString tableName(const QString& table) {
+    return table == QLatin1String("lng") ? QStringLiteral("lng") : QStringLiteral("ini");
 }
 
 // Insert-or-update of one row on an open connection.
 void upsert(SqliteDb& db, const QString& table, const QString& section, const QString& subsection,
             const QString& value) {
-    const QString where = whereKey(section, subsection);
-    bool exists = db.prepare(QStringLiteral("Select * from ") + table + where).step();
-    if (!exists) {
-        db.exec(QStringLiteral("Insert into ") + table +
-                QStringLiteral(" (Section,Subsection,Value) Values (") + quoteLiteral(section) +
-                QLatin1Char(',') + quoteLiteral(subsection) + QLatin1Char(',') + quoteLiteral(value) +
-                QLatin1Char(')'));
-    } else {
-        db.exec(QStringLiteral("Update ") + table + QStringLiteral(" Set Value=") + quoteLiteral(value) +
-                where);
-    }
+    const QString name = tableName(table);
+    auto find = db.prepare(QStringLiteral("Select id from ") + name +
+                           QStringLiteral(" WHERE Section=?1 and Subsection=?2"));
+    find.bindText(1, section).bindText(2, subsection);
+    auto change =
+        db.prepare(find.step() ? QStringLiteral("Update ") + name +
+                                     QStringLiteral(" Set Value=?3 WHERE Section=?1 and Subsection=?2")
+                               : QStringLiteral("Insert into ") + name +
+                                     QStringLiteral(" (Section,Subsection,Value) Values (?1,?2,?3)"));
+    change.bindText(1, section).bindText(2, subsection).bindText(3, value);
+    change.step();
 }
 
 void write(const QString& file, const QString& table, const QString& section, const QString& subsection,
@@ -56,10 +55,11 @@ std::optional<QString> read(const QString& file, const QString& table, const QSt
     if (!fileExists(file)) return std::nullopt;
     try {
         SqliteDb db(file, SqliteDb::Mode::ReadOnly);
-        auto st = db.prepare(QStringLiteral("Select * from ") + table + whereKey(section, subsection));
+        auto st = db.prepare(QStringLiteral("Select Value from ") + tableName(table) +
+                             QStringLiteral(" WHERE Section=?1 and Subsection=?2"));
+        st.bindText(1, section).bindText(2, subsection);
         if (!st.step()) return std::nullopt;
-        const int column = st.columnIndex(QStringLiteral("Value"));
-        return column < 0 ? QString() : st.text(column);
+        return st.text(0);
     } catch (const SqlError& e) {
         reportDbError(QStringLiteral("%1: %2").arg(file, e.message()));
         return std::nullopt;
@@ -159,9 +159,9 @@ QList<QPair<QString, QString>> ReadSection(const QString& file, const QString& t
     if (!fileExists(file)) return rows;
     try {
         SqliteDb db(file, SqliteDb::Mode::ReadOnly);
-        auto st = db.prepare(QStringLiteral("Select Subsection,Value from ") + table +
-                             QStringLiteral(" where Section=") + quoteLiteral(section) +
-                             QStringLiteral(" Order by id ASC"));
+        auto st = db.prepare(QStringLiteral("Select Subsection,Value from ") + tableName(table) +
+                             QStringLiteral(" where Section=?1 Order by id ASC"));
+        st.bindText(1, section);
         while (st.step())
             rows.append({st.text(0), st.text(1)});
     } catch (const SqlError& e) {

@@ -1,6 +1,5 @@
 #include "core/settings/Version.h"
-
-#include "core/settings/SettingsStore.h"
+#include "core/settings/AppSettings.h"
 
 namespace qvx {
 
@@ -37,17 +36,14 @@ QString GetVersionString() {
 
 bool IsNewerVersion(const QString& settingsFile) {
     for (int i = 0; i < 4; ++i) {
-        const int stored = ReadIniInteger(settingsFile, QStringLiteral("Main"), versionPartKey(i), 0);
-        if (stored < GetVersionPart(i)) return true;
+        if (AppSettings(settingsFile).versionPart(i) < GetVersionPart(i)) return true;
     }
     return false;
 }
 
 void WriteVersion(const QString& settingsFile) {
-    const QString main = QStringLiteral("Main");
-    WriteIniString(settingsFile, main, QStringLiteral("Version"), GetVersionString());
-    for (int i = 0; i < 4; ++i)
-        WriteIniInteger(settingsFile, main, versionPartKey(i), GetVersionPart(i));
+    const int parts[4] = {GetVersionPart(0), GetVersionPart(1), GetVersionPart(2), GetVersionPart(3)};
+    AppSettings(settingsFile).setVersion(GetVersionString(), parts);
 }
 
 } // namespace qvx

@@ -1,4 +1,5 @@
 #include "core/settings/WindowPersistence.h"
+#include "core/settings/ProjectSettings.h"
 
 #include "core/base/AppState.h"
 #include "core/settings/SettingsStore.h"
@@ -28,13 +29,11 @@ std::optional<QRect> parseFormRect(const QString& text) {
 }
 
 bool saveWindowsParameters() {
-    return ReadIniBool(app().ProjectFile, QStringLiteral("Main"), QStringLiteral("SaveWindowsParameters"),
-                       true);
+    return ProjectSettings().saveWindowsParameters();
 }
 
 bool saveWindowsBeforeExit() {
-    return ReadIniBool(app().ProjectFile, QStringLiteral("Main"), QStringLiteral("SaveWindowsBeforeExit"),
-                       false);
+    return ProjectSettings().saveWindowsBeforeExit();
 }
 
 const QStringList& openWindowOrder() {
@@ -59,8 +58,9 @@ void WriteOpenWindows(const QStringList& openClassNames) {
 
 QStringList ReadOpenWindows() {
     QStringList open;
+    const ProjectSettings project;
     for (const QString& name : openWindowOrder())
-        if (ReadIniBool(app().ProjectFile, QStringLiteral("Forms"), name, false)) open.append(name);
+        if (project.windowWasOpen(name)) open.append(name);
     return open;
 }
 

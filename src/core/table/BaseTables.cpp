@@ -1,7 +1,8 @@
 #include "core/table/BaseTables.h"
 
 #include "core/base/AppState.h"
-#include "core/settings/SettingsStore.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/ProjectSettings.h"
 
 #include <QFileInfo>
 
@@ -17,10 +18,6 @@ const BaseTable kTables[kBaseTableCount] = {
     {"Project Settings", BaseDatabase::Project, "ini", "Base", true},
     {"Languages", BaseDatabase::Settings, "lng", "Base", true},
 };
-
-const QString kBase = QStringLiteral("Base");
-const QString kBaseIndex = QStringLiteral("BaseIndex");
-const QString kFieldEdit = QStringLiteral("FieldEdit");
 
 } // namespace
 
@@ -42,8 +39,7 @@ QString baseTableDbFile(int index) {
 
 bool baseTableFetchAll(int index) {
     const BaseTable& t = baseTable(index);
-    return ReadIniBool(app().ProjectFile, QLatin1String(t.fetchSection), QStringLiteral("FetchAllOnOpen"),
-                       t.fetchDefault);
+    return ProjectSettings().fetchAllOnOpen(QLatin1String(t.fetchSection), t.fetchDefault);
 }
 
 RecordSet::Source baseTableSource(int index) {
@@ -56,24 +52,12 @@ RecordSet::Source baseTableSource(int index) {
 }
 
 int ApplyBaseIndexRule(const QString& settingsFile) {
-    const int stored = ReadIniInteger(settingsFile, kBase, kBaseIndex, 0);
-    if (!isBaseTableIndex(stored)) WriteIniInteger(settingsFile, kBase, kBaseIndex, kBaseDefaultIndex);
+    const AppSettings settings(settingsFile);
+    if (!isBaseTableIndex(settings.tablesEditorIndex(0))) settings.setTablesEditorIndex(kBaseDefaultIndex);
     // A value that is no number reads as the default here; a file that could not be written
     // still yields an index the box has.
-    const int index = ReadIniInteger(settingsFile, kBase, kBaseIndex, kBaseDefaultIndex);
+    const int index = settings.tablesEditorIndex(kBaseDefaultIndex);
     return isBaseTableIndex(index) ? index : kBaseDefaultIndex;
-}
-
-void WriteBaseIndex(const QString& settingsFile, int index) {
-    WriteIniInteger(settingsFile, kBase, kBaseIndex, index);
-}
-
-bool ReadBaseFieldEdit(const QString& settingsFile) {
-    return ReadIniBool(settingsFile, kBase, kFieldEdit, false);
-}
-
-void WriteBaseFieldEdit(const QString& settingsFile, bool fieldMode) {
-    WriteIniBool(settingsFile, kBase, kFieldEdit, fieldMode);
 }
 
 QString baseLayoutFile(const ProjectPaths& project, int index) {

@@ -40,9 +40,6 @@ RecordSet::Source baseTableSource(int index);
 // The remembered table: a stored value below 0 or past the last table is rewritten as the
 // default first, then the stored value is read (a value that is no number reads as the default).
 int ApplyBaseIndexRule(const QString& settingsFile);
-void WriteBaseIndex(const QString& settingsFile, int index);
-bool ReadBaseFieldEdit(const QString& settingsFile);
-void WriteBaseFieldEdit(const QString& settingsFile, bool fieldMode);
 
 // <project folder>/INI/GridBase<i>.ini and its section "GridBase<i>".
 QString baseLayoutFile(const ProjectPaths& project, int index);

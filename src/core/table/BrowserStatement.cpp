@@ -24,6 +24,10 @@ QString browserStatement(const QString& table, const QStringList& fields, bool a
         lines.append(QStringLiteral("Settings"));
         lines.append(QStringLiteral("from dataopt"));
     }
+    // A table at SQLite's column limit (2000 in its default build) leaves no room in the result for
+    // the computed ProfitRisk: it is left out, so every stored column stays in view.
+    const qsizetype resultColumns = lines.size() - 2; // without "Select" and "from"
+    if (resultColumns > 2000) lines.removeAt(1);
     return lines.join(QLatin1Char('\n'));
 }
 

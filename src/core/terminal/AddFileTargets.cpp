@@ -1,7 +1,7 @@
 #include "core/terminal/AddFileTargets.h"
+#include "core/settings/ProjectSettings.h"
 
 #include "core/project/ProjectPaths.h"
-#include "core/settings/SettingsStore.h"
 #include "core/terminal/TerminalFileOps.h"
 
 #include <QDir>
@@ -40,9 +40,9 @@ FileTypeOptions defaultFileTypeOptions() {
 
 FileTypeOptions ReadFileTypeOptions(const QString& projectFile) {
     FileTypeOptions options = defaultFileTypeOptions();
+    const ProjectSettings project(projectFile);
     for (int i = 0; i < kFileTypeOptionCount; ++i)
-        options[i] =
-            ReadIniBool(projectFile, QStringLiteral("LoadFileType"), fileTypeOptionKey(i), options[i]);
+        options[i] = project.loadFileType(fileTypeOptionKey(i), options[i]);
     return options;
 }
 

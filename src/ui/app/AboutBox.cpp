@@ -1,7 +1,7 @@
 #include "ui/app/AboutBox.h"
 
 #include "core/base/AppState.h"
-#include "core/settings/SettingsStore.h"
+#include "core/settings/AppSettings.h"
 #include "ui/app/AppIcons.h"
 #include "ui/app/ExternalLinks.h"
 
@@ -20,11 +20,15 @@ const LangText kTexts[] = {
     {"About.Button1", "Close", "Закрыть"},
 };
 
+using Controls = AboutBoxControls;
+
+const QString kLanguageFlag = QStringLiteral("CreateLanguageAbout");
+
 // The maker's addresses, handed to the desktop when clicked.
 const char* const kLinks[][2] = {
-    {"Label3", "mailto:support@quorvex.org"},
-    {"Label4", "mailto:info@quorvex.org"},
-    {"Label5", "https://quorvex.org"},
+    {Controls::supportMail, "mailto:support@quorvex.org"},
+    {Controls::infoMail, "mailto:info@quorvex.org"},
+    {Controls::website, "https://quorvex.org"},
 };
 
 QLabel* linkLabel(const char* name, const QString& url, QWidget* parent) {
@@ -45,7 +49,7 @@ QLabel* linkLabel(const char* name, const QString& url, QWidget* parent) {
 
 } // namespace
 
-TAboutBox::TAboutBox(QWidget* parent)
+AboutBox::AboutBox(QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("TAboutBox"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -61,7 +65,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     f.setBold(true);
     product->setFont(f);
     m_version = new QLabel(this);
-    m_version->setObjectName(QStringLiteral("Version"));
+    m_version->setObjectName(QLatin1String(Controls::version));
 
     auto* head = new QHBoxLayout;
     head->addWidget(icon);
@@ -71,7 +75,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     head->addLayout(names, 1);
 
     m_close = new QPushButton(this);
-    m_close->setObjectName(QStringLiteral("Button1"));
+    m_close->setObjectName(QLatin1String(Controls::close));
     m_close->setDefault(true);
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -88,31 +92,31 @@ TAboutBox::TAboutBox(QWidget* parent)
     layout->addLayout(buttons);
 }
 
-LangTable TAboutBox::langTable() {
+LangTable AboutBox::langTable() {
     return kTexts;
 }
 
-void TAboutBox::FormCreateLanguage() {
+void AboutBox::FormCreateLanguage() {
     WriteLangTable(langTable());
 }
 
-void TAboutBox::FormActivate() {
-    const QString& settings = app().SettingsFile;
-    if (ReadIniBool(settings, QStringLiteral("Main"), QStringLiteral("CreateLanguageAbout"), true)) {
+void AboutBox::FormActivate() {
+    const AppSettings settings;
+    if (settings.windowSeedsTexts(kLanguageFlag)) {
         FormCreateLanguage();
-        WriteIniBool(settings, QStringLiteral("Main"), QStringLiteral("CreateLanguageAbout"), false);
+        settings.setWindowSeedsTexts(kLanguageFlag, false);
     }
     FormChangeLanguage();
 }
 
-void TAboutBox::FormChangeLanguage() {
+void AboutBox::FormChangeLanguage() {
     const LangPack pack = LangPack::current();
     setWindowTitle(pack.text(kTexts, "About.Caption"));
     m_version->setText(pack.text(kTexts, "About.Version") + QStringLiteral(": ") + app().Version);
     m_close->setText(pack.text(kTexts, "About.Button1"));
 }
 
-void TAboutBox::showEvent(QShowEvent* e) {
+void AboutBox::showEvent(QShowEvent* e) {
     FormActivate();
     QDialog::showEvent(e);
 }

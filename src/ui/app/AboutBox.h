@@ -12,10 +12,19 @@ class QPushButton;
 
 namespace qvx {
 
-class TAboutBox : public QDialog {
+// The object names of the box's controls, by purpose (the language key "About.Button1" uses them).
+struct AboutBoxControls {
+    static constexpr const char* version = "Version";
+    static constexpr const char* supportMail = "Label3";
+    static constexpr const char* infoMail = "Label4";
+    static constexpr const char* website = "Label5";
+    static constexpr const char* close = "Button1";
+};
+
+class AboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutBox(QWidget* parent = nullptr);
+    explicit AboutBox(QWidget* parent = nullptr);
     static LangTable langTable();
     static void FormCreateLanguage();
     // Seeds the texts when Main/CreateLanguageAbout says so, then applies the current pack.

@@ -1,9 +1,8 @@
 #include "ui/app/FormParameters.h"
 
-#include "core/base/AppState.h"
-#include "core/settings/SettingsStore.h"
 #include "core/settings/WindowPersistence.h"
 #include "ui/app/MdiChild.h"
+#include "ui/app/WindowGeometrySettings.h"
 
 #include <QGuiApplication>
 #include <QMdiSubWindow>
@@ -42,26 +41,21 @@ QRect fitInto(QRect rect, const QRect& area) {
     return rect;
 }
 
-const QString kFormRect = QStringLiteral("FormRect");
-const QString kFormWindowState = QStringLiteral("FormWindowState");
-
 } // namespace
 
 void SaveFormParameters(MdiChild* window) {
     QWidget* frame = frameOf(window);
     const int state = frame->isMinimized() ? 1 : frame->isMaximized() ? 2 : 0;
-    SettingsBatch batch(app().ProjectFile, QStringLiteral("ini"));
-    batch.write(kFormWindowState, window->className(), QString::number(state == 1 ? 0 : state));
-    if (state == 0) batch.write(kFormRect, window->className(), formRectText(frame->geometry()));
-    batch.commit();
+    WindowGeometrySettings(window->className())
+        .store(state == 1 ? 0 : state, state == 0 ? formRectText(frame->geometry()) : QString());
 }
 
 void LoadFormParameters(MdiChild* window) {
     QWidget* frame = frameOf(window);
-    const QString& file = app().ProjectFile;
-    if (const auto rect = parseFormRect(ReadIniString(file, kFormRect, window->className())))
+    const WindowGeometrySettings settings(window->className());
+    if (const auto rect = parseFormRect(settings.rect()))
         frame->setGeometry(fitInto(*rect, availableArea(frame)));
-    if (ReadIniInteger(file, kFormWindowState, window->className(), 0) == 2)
+    if (settings.state() == 2)
         frame->showMaximized();
     else if (frame->isMaximized() || frame->isMinimized())
         frame->showNormal();

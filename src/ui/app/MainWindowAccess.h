@@ -24,7 +24,7 @@ public:
     // False (after the headerapp / msgproject box and opening the projects window) when there is
     // no current project whose file exists.
     virtual bool requireProject() = 0;
-    // The command that opens a window of `className` (see TMainForm::openWindow); nullptr when none
+    // The command that opens a window of `className` (see MainForm::openWindow); nullptr when none
     // was opened.
     virtual MdiChild* openWindow(const QString& className) = 0;
     // The child windows, in the frame's creation order.

@@ -1,7 +1,6 @@
 #include "ui/app/MdiChild.h"
 
-#include "core/base/AppState.h"
-#include "core/settings/SettingsStore.h"
+#include "core/settings/AppSettings.h"
 #include "core/settings/WindowPersistence.h"
 #include "ui/app/BusyCursor.h"
 #include "ui/app/FormParameters.h"
@@ -41,10 +40,10 @@ bool MdiChild::event(QEvent* e) {
 void MdiChild::firstActivation() {
     BusyCursorScope busy;
     const QString flag = languageFlag();
-    const QString& settings = app().SettingsFile;
-    if (!flag.isEmpty() && ReadIniBool(settings, QStringLiteral("Main"), flag, true)) {
+    const AppSettings settings;
+    if (!flag.isEmpty() && settings.windowSeedsTexts(flag)) {
         FormCreateLanguage();
-        WriteIniBool(settings, QStringLiteral("Main"), flag, false);
+        settings.setWindowSeedsTexts(flag, false);
     }
     if (saveWindowsParameters()) LoadFormParameters(this);
     FormChangeLanguage();

@@ -8,7 +8,7 @@
 
 namespace qvx {
 
-TWaitBox::TWaitBox(QWidget* parent)
+WaitBox::WaitBox(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("TWaitBox"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -17,7 +17,7 @@ TWaitBox::TWaitBox(QWidget* parent)
     setWindowOpacity(200.0 / 255.0);
 }
 
-void TWaitBox::showNow() {
+void WaitBox::showNow() {
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
     show();
@@ -26,7 +26,7 @@ void TWaitBox::showNow() {
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void TWaitBox::paintEvent(QPaintEvent*) {
+void WaitBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     // A bevelled panel with the logo in its middle.

@@ -5,10 +5,10 @@
 
 namespace qvx {
 
-class TWaitBox : public QWidget {
+class WaitBox : public QWidget {
     Q_OBJECT
 public:
-    explicit TWaitBox(QWidget* parent = nullptr);
+    explicit WaitBox(QWidget* parent = nullptr);
     // Shows the box centred on the screen and paints it at once.
     void showNow();
 

@@ -1,18 +1,11 @@
 #include "ui/chart/ChartPanel.h"
 
-#include "core/base/AppState.h"
-#include "core/i18n/MainTexts.h"
-#include "core/project/ProjectDb.h"
-#include "core/settings/SettingsStore.h"
-#include "core/table/ExportNames.h"
-#include "core/table/SetFiles.h"
-#include "ui/app/Dialogs.h"
+#include "ui/chart/ChartControls.h"
+#include "ui/chart/ChartSettings.h"
 #include "ui/grid/DataGrid.h"
-#include "ui/reports/BrowserWindow.h"
 
 #include <QBuffer>
 #include <QComboBox>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -129,12 +122,12 @@ void ChartCanvas::leaveEvent(QEvent*) {
 
 // --- Panel ---------------------------------------------------------------------------------------
 
-ChartPanel::ChartPanel(BrowserWindow* window, DataGrid* grid)
-    : m_window(window)
+ChartPanel::ChartPanel(const QString& section, DataGrid* grid)
+    : m_section(section)
     , m_grid(grid) {
-    setObjectName(QStringLiteral("ChartPanel"));
+    setObjectName(QLatin1String(ChartControls::panel));
     m_toggle = new QPushButton(QStringLiteral("Chart"));
-    m_toggle->setObjectName(QStringLiteral("ChartButton"));
+    m_toggle->setObjectName(QLatin1String(ChartControls::toggle));
     m_toggle->setCheckable(true);
     m_toggle->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
 
@@ -143,7 +136,7 @@ ChartPanel::ChartPanel(BrowserWindow* window, DataGrid* grid)
     layout->setSpacing(2);
     layout->addWidget(buildControls());
     m_canvas = new ChartCanvas;
-    m_canvas->setObjectName(QStringLiteral("ChartCanvas"));
+    m_canvas->setObjectName(QLatin1String(ChartControls::canvas));
     layout->addWidget(m_canvas, 1);
     for (int k = 0; k < 3; ++k)
         m_requests[k].kind = ChartKind(k);
@@ -156,7 +149,7 @@ ChartPanel::ChartPanel(BrowserWindow* window, DataGrid* grid)
     connect(&m_rebuildTimer, &QTimer::timeout, this, &ChartPanel::rebuild);
     connect(m_toggle, &QPushButton::toggled, this, [this](bool on) {
         setShown(on);
-        WriteIniBool(projectFile(), m_window->kind().section, QStringLiteral("ChartWindow"), on);
+        ChartSettings(m_section).setShown(on);
     });
     QAbstractItemModel* model = m_grid->tableView()->model();
     connect(model, &QAbstractItemModel::modelReset, this, &ChartPanel::scheduleRebuild);
@@ -170,36 +163,38 @@ ChartPanel::ChartPanel(BrowserWindow* window, DataGrid* grid)
 
 QWidget* ChartPanel::buildControls() {
     auto* bar = new QWidget;
-    bar->setObjectName(QStringLiteral("ChartControls"));
+    bar->setObjectName(QLatin1String(ChartControls::bar));
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    m_kindBox = addBox(row, "ChartKindBox", 120);
+    m_kindBox = addBox(row, ChartControls::kind, 120);
     m_kindBox->addItems(
         {QStringLiteral("Scatter"), QStringLiteral("Optimization map"), QStringLiteral("Histogram")});
-    addLabel(row, "ChartXLabel", QStringLiteral("X:"));
-    m_xBox = addBox(row, "ChartXBox", 110);
-    m_yLabel = addLabel(row, "ChartYLabel", QStringLiteral("Y:"));
-    m_yBox = addBox(row, "ChartYBox", 110);
-    m_valueLabel = addLabel(row, "ChartValueLabel", QStringLiteral("Colour:"));
-    m_valueBox = addBox(row, "ChartValueBox", 110);
-    m_aggregateLabel = addLabel(row, "ChartAggregateLabel", QStringLiteral("Cell:"));
-    m_aggregateBox = addBox(row, "ChartAggregateBox", 70);
+    addLabel(row, ChartControls::xLabel, QStringLiteral("X:"));
+    m_xBox = addBox(row, ChartControls::x, 110);
+    m_yLabel = addLabel(row, ChartControls::yLabel, QStringLiteral("Y:"));
+    m_yBox = addBox(row, ChartControls::y, 110);
+    m_valueLabel = addLabel(row, ChartControls::valueLabel, QStringLiteral("Colour:"));
+    m_valueBox = addBox(row, ChartControls::value, 110);
+    m_aggregateLabel = addLabel(row, ChartControls::aggregateLabel, QStringLiteral("Cell:"));
+    m_aggregateBox = addBox(row, ChartControls::aggregate, 70);
     m_aggregateBox->addItems({QStringLiteral("max"), QStringLiteral("mean"), QStringLiteral("count")});
-    m_binsLabel = addLabel(row, "ChartBinsLabel", QStringLiteral("Bins:"));
+    m_binsLabel = addLabel(row, ChartControls::binsLabel, QStringLiteral("Bins:"));
     m_binsBox = new QSpinBox;
-    m_binsBox->setObjectName(QStringLiteral("ChartBinsBox"));
+    m_binsBox->setObjectName(QLatin1String(ChartControls::bins));
     m_binsBox->setRange(1, kMaxBins);
     m_binsBox->setValue(20);
     row->addWidget(m_binsBox);
     row->addStretch(1);
-    for (const char* name : {"ChartSavePng", "ChartSavePngAs"}) {
-        auto* b = new QPushButton(QLatin1String(name));
+    auto addSaveButton = [row](const char* name) {
+        auto* b = new QPushButton(QLatin1String(name)); // the language gives the caption
         b->setObjectName(QLatin1String(name));
         row->addWidget(b);
-        connect(b, &QPushButton::clicked, this,
-                qstrcmp(name, "ChartSavePng") == 0 ? &ChartPanel::saveQuick : &ChartPanel::saveAs);
-    }
+        return b;
+    };
+    connect(addSaveButton(ChartControls::savePng), &QPushButton::clicked, this, &ChartPanel::saveRequested);
+    connect(addSaveButton(ChartControls::savePngAs), &QPushButton::clicked, this,
+            &ChartPanel::saveAsRequested);
 
     auto changed = [this] {
         if (m_filling) return;
@@ -218,10 +213,6 @@ QWidget* ChartPanel::buildControls() {
         connect(box, &QComboBox::currentIndexChanged, this, changed);
     connect(m_binsBox, &QSpinBox::valueChanged, this, changed);
     return bar;
-}
-
-QString ChartPanel::projectFile() const {
-    return app().ProjectFile;
 }
 
 QString ChartPanel::key(const char* name) const {
@@ -249,41 +240,19 @@ void ChartPanel::changeLanguage(const std::function<QString(const char*)>& text)
 }
 
 void ChartPanel::readState() {
-    const QString file = projectFile();
-    const QString section = m_window->kind().section;
-    auto read = [&](const QString& name) { return ReadIniString(file, section, name); };
-    ChartKind kind = ChartKind::Scatter;
-    chartKindFromName(read(QStringLiteral("ChartKind")), &kind);
-    m_kind = kind;
-    for (ChartRequest& r : m_requests) {
-        const QString prefix = QStringLiteral("Chart") + chartKindName(r.kind);
-        r.x = read(prefix + QStringLiteral("X"));
-        r.y = read(prefix + QStringLiteral("Y"));
-        r.value = read(prefix + QStringLiteral("Value"));
-        aggregateFromName(read(prefix + QStringLiteral("Aggregate")), &r.aggregate);
-        r.bins = ReadIniInteger(file, section, prefix + QStringLiteral("Bins"), 20);
-    }
+    const ChartSettings settings(m_section);
+    m_kind = settings.kind();
+    for (ChartRequest& r : m_requests)
+        settings.readRequest(r);
     m_columnsSignature.clear(); // the project may be another one
-    const bool shown = ReadIniBool(file, section, QStringLiteral("ChartWindow"), false);
+    const bool shown = settings.shown();
     const QSignalBlocker block(m_toggle);
     m_toggle->setChecked(shown);
     setShown(shown);
 }
 
 void ChartPanel::storeChoices() const {
-    const QString file = projectFile();
-    if (file.isEmpty()) return;
-    const QString section = m_window->kind().section;
-    SettingsBatch batch(file, QStringLiteral("ini"));
-    batch.write(section, QStringLiteral("ChartKind"), chartKindName(m_kind));
-    const ChartRequest& r = m_requests[int(m_kind)];
-    const QString prefix = QStringLiteral("Chart") + chartKindName(r.kind);
-    batch.write(section, prefix + QStringLiteral("X"), r.x);
-    batch.write(section, prefix + QStringLiteral("Y"), r.y);
-    batch.write(section, prefix + QStringLiteral("Value"), r.value);
-    batch.write(section, prefix + QStringLiteral("Aggregate"), aggregateName(r.aggregate));
-    batch.write(section, prefix + QStringLiteral("Bins"), QString::number(r.bins));
-    batch.commit(); // a failure was reported; the choices then last for this session
+    ChartSettings(m_section).storeChoice(m_requests[int(m_kind)]);
 }
 
 void ChartPanel::setShown(bool on) {
@@ -409,35 +378,15 @@ void ChartPanel::onCellHovered(int cx, int cy, const QPoint& globalPos) {
     QToolTip::showText(globalPos, tip, m_canvas);
 }
 
-bool ChartPanel::savePicture(const QString& file) {
+QByteArray ChartPanel::pngPicture() {
     if (m_dirty) rebuildNow();
-    if (m_data.empty) {
-        dialogs().message(m_window, MessageText("headerapp"), m_texts.empty, Dialogs::Icon::Information);
-        return false;
-    }
+    if (m_data.empty) return {};
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     const QImage image = m_canvas->picture(m_canvas->size().expandedTo({640, 400}));
-    if (!image.save(&buffer, "PNG") || !writeFileWhole(file, bytes)) {
-        dialogs().message(m_window, MessageText("headerapp"),
-                          key("ChartWriteFailed").arg(QDir::toNativeSeparators(file)),
-                          Dialogs::Icon::Warning);
-        return false;
-    }
-    SaveFileToBase(file);
-    return true;
-}
-
-void ChartPanel::saveQuick() {
-    savePicture(chartPictureFile(m_window->kind(), app().projectFolder(), GetDataFileName()));
-}
-
-void ChartPanel::saveAs() {
-    const QString chosen = m_window->askSaveName(
-        QStringLiteral("LastChart"), projectSubfolder(app().projectFolder(), QStringLiteral("\\Data\\")),
-        QStringLiteral("PNG Files (*.png)"));
-    if (!chosen.isEmpty()) savePicture(withExtension(chosen, QStringLiteral(".png")));
+    if (!image.save(&buffer, "PNG")) return {};
+    return bytes;
 }
 
 } // namespace qvx

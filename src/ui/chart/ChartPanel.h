@@ -20,7 +20,6 @@ class QSpinBox;
 
 namespace qvx {
 
-class BrowserWindow;
 class DataGrid;
 
 // Draws the panel's chart and turns clicks and hovering into records and cells.
@@ -61,7 +60,8 @@ private:
 class ChartPanel : public QWidget {
     Q_OBJECT
 public:
-    ChartPanel(BrowserWindow* window, DataGrid* grid);
+    // `section`: the project settings section of the window the panel sits in ("Reports").
+    ChartPanel(const QString& section, DataGrid* grid);
 
     // The button beside H/S that shows and hides the panel (the window puts it in its row).
     QPushButton* toggleButton() const { return m_toggle; }
@@ -74,8 +74,14 @@ public:
     ChartCanvas* canvas() const { return m_canvas; }
     // Rebuilds at once instead of at the next turn of the event loop.
     void rebuildNow();
-    // Writes the picture; false (and told) when it could not be written or there is nothing.
-    bool savePicture(const QString& file);
+    // The picture as shown (at least 640 x 400), PNG-encoded; empty when there is no chart or it
+    // could not be encoded.
+    QByteArray pngPicture();
+
+signals:
+    // The panel's Save PNG buttons: the window writes the picture (asking for a name or not).
+    void saveRequested();
+    void saveAsRequested();
 
 private:
     QWidget* buildControls();
@@ -90,12 +96,9 @@ private:
     void onPointClicked(int record);
     void onCellClicked(int cx, int cy);
     void onCellHovered(int cx, int cy, const QPoint& globalPos);
-    void saveQuick();
-    void saveAs();
-    QString projectFile() const;
     QString key(const char* name) const;
 
-    BrowserWindow* m_window;
+    QString m_section;
     DataGrid* m_grid;
     QPushButton* m_toggle;
     QComboBox* m_kindBox = nullptr;

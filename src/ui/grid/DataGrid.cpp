@@ -5,6 +5,7 @@
 #include "core/table/GridLayout.h"
 #include "ui/app/Dialogs.h"
 #include "ui/grid/ColumnChooser.h"
+#include "ui/grid/DataGridAccessible.h"
 #include "ui/grid/DetailPanel.h"
 #include "ui/grid/GridHeader.h"
 #include "ui/grid/RecordSetModel.h"
@@ -73,6 +74,18 @@ protected:
         QTableView::resizeEvent(e);
         placePanel();
     }
+    // The accessibility events name the cell itself (see DataGridAccessible); the rest is
+    // QAbstractItemView's.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+        if (!DataGridAccessible::announceCurrent(this, current))
+            return QTableView::currentChanged(current, previous);
+        QAbstractItemView::currentChanged(current, previous);
+    }
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override {
+        if (!DataGridAccessible::announceSelection(this, selected, deselected))
+            return QTableView::selectionChanged(selected, deselected);
+        QAbstractItemView::selectionChanged(selected, deselected);
+    }
 
 private:
     DetailPanel* m_panel;
@@ -83,6 +96,8 @@ DataGrid::DataGrid(QWidget* parent)
     : QWidget(parent)
     , m_model(new RecordSetModel(this)) {
     setObjectName(QStringLiteral("DataGrid"));
+    // Before the table exists, so that it never gets Qt's interface of one child per cell.
+    DataGridAccessible::install();
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("SearchBox"));
     m_search->setPlaceholderText(MessageText("msgsearch"));

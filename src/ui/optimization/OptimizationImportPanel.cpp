@@ -1,7 +1,7 @@
 #include "ui/optimization/OptimizationImportPanel.h"
 
-#include "core/base/AppState.h"
-#include "core/settings/SettingsStore.h"
+#include "ui/optimization/OptimizationImportControls.h"
+#include "ui/optimization/OptimizationWindowSettings.h"
 
 #include <QDateEdit>
 #include <QFocusEvent>
@@ -19,7 +19,8 @@ namespace qvx {
 
 namespace {
 
-const QString kSymbols = QStringLiteral("Symbols");
+using Controls = OptimizationImportControls;
+
 const QString kDefaultDeposit = QStringLiteral("10000");
 constexpr int kMaxSymbolLines = 15;
 
@@ -52,33 +53,35 @@ void SymbolBox::focusOutEvent(QFocusEvent* e) {
 
 OptimizationImportPanel::OptimizationImportPanel(QWidget* parent)
     : QWidget(parent) {
-    setObjectName(QStringLiteral("GridPanel6"));
+    setObjectName(QLatin1String(Controls::panel));
     setFixedWidth(200);
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(2, 2, 2, 2);
     grid->setSpacing(3);
 
     m_symbol = new SymbolBox;
-    m_symbol->setObjectName(QStringLiteral("ComboBox5"));
+    m_symbol->setObjectName(QLatin1String(Controls::symbol));
     m_symbol->setEditable(true);
     m_symbol->setInsertPolicy(QComboBox::NoInsert);
     m_period = new QComboBox;
-    m_period->setObjectName(QStringLiteral("ComboBox2"));
+    m_period->setObjectName(QLatin1String(Controls::period));
     m_period->addItems(optimizationPeriods());
-    m_from = datePicker("DateTimePicker1");
-    m_to = datePicker("DateTimePicker2");
+    m_from = datePicker(Controls::dateFrom);
+    m_to = datePicker(Controls::dateTo);
     m_model = new QComboBox;
-    m_model->setObjectName(QStringLiteral("ComboBox3"));
+    m_model->setObjectName(QLatin1String(Controls::model));
     m_model->addItems(optimizationModels());
-    m_deposit = lineEdit("Edit2");
+    m_deposit = lineEdit(Controls::deposit);
     m_deposit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,15}")), this));
-    m_name = lineEdit("Edit3");
-    m_comment = lineEdit("Edit4");
+    m_name = lineEdit(Controls::name);
+    m_comment = lineEdit(Controls::comment);
 
     const std::pair<const char*, QWidget*> rows[] = {
-        {"Label1", m_symbol}, {"Label2", m_period},  {"Label3", m_from}, {"Label4", m_to},
-        {"Label5", m_model},  {"Label6", m_deposit}, {"Label7", m_name}, {"Label9", m_comment},
+        {Controls::symbolLabel, m_symbol}, {Controls::periodLabel, m_period},
+        {Controls::dateFromLabel, m_from}, {Controls::dateToLabel, m_to},
+        {Controls::modelLabel, m_model},   {Controls::depositLabel, m_deposit},
+        {Controls::nameLabel, m_name},     {Controls::commentLabel, m_comment},
     };
     int r = 0;
     for (const auto& [name, field] : rows) {
@@ -88,28 +91,28 @@ OptimizationImportPanel::OptimizationImportPanel(QWidget* parent)
     }
 
     m_paste = new QPlainTextEdit;
-    m_paste->setObjectName(QStringLiteral("Memo5"));
+    m_paste->setObjectName(QLatin1String(Controls::pastedText));
     m_paste->setLineWrapMode(QPlainTextEdit::NoWrap);
     grid->addWidget(m_paste, r++, 0, 1, 2);
     grid->setRowStretch(r - 1, 1);
 
     auto* openReport = new QPushButton;
-    openReport->setObjectName(QStringLiteral("Button28"));
+    openReport->setObjectName(QLatin1String(Controls::openReport));
     grid->addWidget(openReport, r++, 0, 1, 2);
 
     auto* import = new QPushButton;
-    import->setObjectName(QStringLiteral("Button6"));
+    import->setObjectName(QLatin1String(Controls::import));
     auto* cancel = new QPushButton;
-    cancel->setObjectName(QStringLiteral("Button12"));
+    cancel->setObjectName(QLatin1String(Controls::cancel));
     grid->addWidget(import, r, 0);
     grid->addWidget(cancel, r, 1);
 
     connect(import, &QPushButton::clicked, this, &OptimizationImportPanel::importClicked);
     connect(cancel, &QPushButton::clicked, this, &OptimizationImportPanel::cancelClicked);
     connect(openReport, &QPushButton::clicked, this, &OptimizationImportPanel::openReportClicked);
-    connect(m_symbol, &SymbolBox::exited, this, &OptimizationImportPanel::ComboBox5Exit);
-    connect(m_from, &QDateEdit::dateChanged, this, &OptimizationImportPanel::DateTimePicker1Change);
-    connect(m_to, &QDateEdit::dateChanged, this, &OptimizationImportPanel::DateTimePicker2Change);
+    connect(m_symbol, &SymbolBox::exited, this, &OptimizationImportPanel::rememberSymbol);
+    connect(m_from, &QDateEdit::dateChanged, this, &OptimizationImportPanel::firstDateChanged);
+    connect(m_to, &QDateEdit::dateChanged, this, &OptimizationImportPanel::lastDateChanged);
     hide();
 }
 
@@ -153,33 +156,29 @@ void OptimizationImportPanel::clearPaste() {
     m_paste->clear();
 }
 
-void OptimizationImportPanel::GetComboboxSymbols() {
-    const QList<QPair<QString, QString>> rows =
-        ReadSection(app().ProjectFile, QStringLiteral("ini"), kSymbols);
+void OptimizationImportPanel::loadKnownSymbols() {
+    const QStringList symbols = OptimizationWindowSettings().knownSymbols();
     m_symbol->clear();
     m_symbol->clearEditText();
-    QStringList symbols;
-    for (const auto& row : rows)
-        symbols.append(row.second);
     m_symbol->addItems(symbols);
     m_symbol->setMaxVisibleItems(std::min(int(symbols.size()), kMaxSymbolLines));
 }
 
-void OptimizationImportPanel::ComboBox5Exit() {
+void OptimizationImportPanel::rememberSymbol() {
     const QString symbol = m_symbol->currentText();
-    WriteIniString(app().ProjectFile, kSymbols, symbol, symbol);
-    GetComboboxSymbols();
+    OptimizationWindowSettings().addKnownSymbol(symbol);
+    loadKnownSymbols();
     m_symbol->setEditText(symbol);
 }
 
-void OptimizationImportPanel::DateTimePicker1Change() {
+void OptimizationImportPanel::firstDateChanged() {
     if (m_to->date() < m_from->date()) {
         const QSignalBlocker block(m_to);
         m_to->setDate(m_from->date());
     }
 }
 
-void OptimizationImportPanel::DateTimePicker2Change() {
+void OptimizationImportPanel::lastDateChanged() {
     if (m_to->date() < m_from->date()) {
         const QSignalBlocker block(m_from);
         m_from->setDate(m_to->date());

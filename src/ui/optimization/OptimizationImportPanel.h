@@ -39,12 +39,7 @@ public:
     void clearPaste();
 
     // Fills the symbol box from the project's known symbols (at most 15 lines shown at once).
-    void GetComboboxSymbols();
-    // Adds the typed symbol to the known symbols.
-    void ComboBox5Exit();
-    // Keep the first date not after the last: the date not being edited follows.
-    void DateTimePicker1Change();
-    void DateTimePicker2Change();
+    void loadKnownSymbols();
 
 signals:
     void importClicked();
@@ -52,6 +47,12 @@ signals:
     void openReportClicked(); // "Open report...": import saved optimization report pages
 
 private:
+    // Adds the typed symbol to the known symbols.
+    void rememberSymbol();
+    // Keep the first date not after the last: the date not being edited follows.
+    void firstDateChanged();
+    void lastDateChanged();
+
     SymbolBox* m_symbol = nullptr;
     QComboBox* m_period = nullptr;
     QDateEdit* m_from = nullptr;

@@ -75,6 +75,11 @@ const LangText kTexts[] = {
      "Выровнять ширину колонок по ширине данных"},
     {"Optimization.Button26.Hint", "Save all selected SETs to files", "Сохранить все отмеченные SETы в файлы",
      "Save all SETs to files"},
+    {"Optimization.ColumnLimitNote",
+     "%1 inputs got no column of their own (the table has reached SQLite's limit of columns); their "
+     "values are kept in Settings: %2",
+     "Параметров без своей колонки: %1 (в таблице достигнут предел числа колонок SQLite); их значения "
+     "сохранены в Settings: %2"},
     QVX_ANALYSIS_TEXTS("Optimization"),
     QVX_CHART_TEXTS("Optimization"),
 };

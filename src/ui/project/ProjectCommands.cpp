@@ -5,11 +5,11 @@
 #include "core/i18n/MainTexts.h"
 #include "core/project/ProjectDb.h"
 #include "core/project/ProjectSelection.h"
-#include "core/settings/SettingsStore.h"
+#include "core/settings/AppSettings.h"
 #include "ui/app/BusyCursor.h"
 #include "ui/app/Dialogs.h"
 #include "ui/app/MainWindowAccess.h"
-#include "ui/project/ChildProjects.h"
+#include "ui/project/ProjectsWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,14 +33,15 @@ void OpenProjectFile(MainWindowAccess* mainForm) {
     QWidget* const parent = mainForm ? mainForm->frameWidget() : nullptr;
     BusyCursorScope busy;
     AppState& s = app();
-    const QString folders = QStringLiteral("Folders"), lastBase = QStringLiteral("LastBase");
+    const AppSettings settings;
+    const QString lastBase = QStringLiteral("LastBase");
     const QString projectFolder = s.Project.isEmpty() ? s.UserDir : s.UserDir + s.Project + QLatin1Char('/');
-    const QString start = ReadIniString(s.SettingsFile, folders, lastBase, projectFolder);
+    const QString start = settings.lastFolder(lastBase, projectFolder);
     const QString caption = LangPack::current().text(mainMenuTexts(), "MainMenu.Items[0][1].Caption");
     const QString picked =
         dialogs().openFile(parent, caption, start, QStringLiteral("Project Files (*.prj)"));
     if (picked.isEmpty()) return;
-    WriteIniString(s.SettingsFile, folders, lastBase, QFileInfo(picked).absolutePath() + QLatin1Char('/'));
+    settings.setLastFolder(lastBase, QFileInfo(picked).absolutePath() + QLatin1Char('/'));
     OpenProjectFromPath(mainForm, picked);
 }
 
@@ -58,9 +59,9 @@ bool OpenProjectFromPath(MainWindowAccess* mainForm, const QString& picked) {
     }
     const QString target = s.UserDir + source.fileName();
     if (QFileInfo::exists(target) && !isSameFile(picked, target)) {
-        TMDIChildProjects::seedTextsIfFlagged();
+        ProjectsWindow::seedTextsIfFlagged();
         const QString question = LangPack::current()
-                                     .text(TMDIChildProjects::texts(), "Projects.MsgReplace")
+                                     .text(ProjectsWindow::texts(), "Projects.MsgReplace")
                                      .arg(QDir::toNativeSeparators(target));
         if (!dialogs().askYesNo(parent, MessageText("headerapp"), question)) return false;
     }
@@ -74,9 +75,7 @@ bool OpenProjectFromPath(MainWindowAccess* mainForm, const QString& picked) {
     if (mainForm) mainForm->CloseAllChildren();
     UpgradeProjectBase();
     // The choice is written by the main window when it closes.
-    const QString main = QStringLiteral("Main");
-    WriteIniString(s.SettingsFile, main, QStringLiteral("Project"), QString());
-    WriteIniString(s.SettingsFile, main, QStringLiteral("ProjectFile"), QString());
+    AppSettings().setProject(QString(), QString());
     if (mainForm) mainForm->updateCaption();
     return true;
 }

@@ -10,6 +10,7 @@
 #include "ui/app/BusyCursor.h"
 #include "ui/app/Dialogs.h"
 #include "ui/grid/DataGrid.h"
+#include "ui/reports/BrowserPanels.h"
 #include "ui/reports/BrowserWindow.h"
 
 #include <QBoxLayout>
@@ -39,11 +40,13 @@ QPushButton* addButton(BrowserWindow* window, const char* row, const char* name,
 BrowserAnalysisCommands::BrowserAnalysisCommands(BrowserWindow* window)
     : QObject(window)
     , m_window(window) {
-    if (auto* b = addButton(window, "ScreenButtonsPanel", "ButtonRangesSet", "Save ranges SET"))
-        connect(b, &QPushButton::clicked, this, &BrowserAnalysisCommands::saveRangesQuick);
-    if (auto* b = addButton(window, "ScreenButtonsPanel", "ButtonRangesSetAs", "Save ranges SET as..."))
-        connect(b, &QPushButton::clicked, this, &BrowserAnalysisCommands::saveRangesAs);
-    if (auto* b = addButton(window, "TopPanel", "ButtonStability", "Stability..."))
+    if (auto* b =
+            addButton(window, BrowserPanels::screenRow, AnalysisControls::saveRanges, "Save ranges SET"))
+        connect(b, &QPushButton::clicked, this, [this] { saveRanges(SaveMode::Quick); });
+    if (auto* b = addButton(window, BrowserPanels::screenRow, AnalysisControls::saveRangesAs,
+                            "Save ranges SET as..."))
+        connect(b, &QPushButton::clicked, this, [this] { saveRanges(SaveMode::AskName); });
+    if (auto* b = addButton(window, BrowserPanels::topRow, AnalysisControls::stability, "Stability..."))
         connect(b, &QPushButton::clicked, this, &BrowserAnalysisCommands::stability);
 }
 
@@ -52,52 +55,43 @@ QString BrowserAnalysisCommands::text(const char* key) const {
         (m_window->kind().section + QLatin1Char('.') + QLatin1String(key)).toLatin1().constData());
 }
 
-bool BrowserAnalysisCommands::SaveRangesSet(const QString& name) {
-    const DataGrid* grid = m_window->grid();
-    const RangeRecords chosen = rangeRecords(grid->records(), grid->view().rows(), grid->currentRecord());
-    if (chosen.records.empty()) return false;
-    const RangeSet set = buildRangeSet(grid->records(), chosen);
-    if (set.passes() > kManyRangePasses &&
-        !dialogs().askYesNo(m_window, MessageText("headerapp"),
-                            text("RangesMany").arg(passesText(set.passes()))))
-        return false;
-    if (!writeFileWhole(name, set.bytes())) {
-        dialogs().message(m_window, MessageText("headerapp"),
-                          MessageText("msgfilenotwritten").arg(QDir::toNativeSeparators(name)),
-                          Dialogs::Icon::Warning);
-        return false;
-    }
-    SaveFileToBase(name);
-    QString summary = QDir::toNativeSeparators(name) + QLatin1Char('\n') + text("RangesVary") +
-                      QString::number(set.varying()) + QLatin1Char('\n') + text("RangesPasses") +
-                      passesText(set.passes());
-    if (!set.otherInputs.isEmpty())
-        summary += QLatin1Char('\n') + text("RangesOthers") + set.otherInputs.join(QStringLiteral(", "));
-    dialogs().information(m_window, MessageText("headerapp"), summary);
-    return true;
-}
-
-void BrowserAnalysisCommands::saveRangesQuick() {
-    if (!m_window->requireRecords()) return;
-    SaveRangesSet(projectSubfolder(app().projectFolder(), QStringLiteral("\\Set\\")) +
-                  m_window->kind().prefix + QStringLiteral("_Ranges_") + GetDataFileName() +
-                  QStringLiteral(".set"));
-}
-
-void BrowserAnalysisCommands::saveRangesAs() {
-    if (!m_window->requireRecords()) return;
-    const QString chosen = m_window->askSaveName(
-        QStringLiteral("LastSet"), projectSubfolder(app().projectFolder(), QStringLiteral("\\Set\\")),
-        QStringLiteral("Set Files (*.set)"));
-    if (!chosen.isEmpty()) SaveRangesSet(withExtension(chosen, QStringLiteral(".set")));
+void BrowserAnalysisCommands::saveRanges(SaveMode mode) {
+    QString summary;
+    BrowserOutput out;
+    out.needsRecord = true;
+    out.quickPath = [this] {
+        return projectSubfolder(app().projectFolder(), QStringLiteral("\\Set\\")) + m_window->kind().prefix +
+               QStringLiteral("_Ranges_") + GetDataFileName() + QStringLiteral(".set");
+    };
+    out.place = BrowserExports::setFilePlace(QStringLiteral("LastSet"));
+    out.write = [this, &summary](const QString& path) {
+        const DataGrid* grid = m_window->grid();
+        const RangeRecords chosen = rangeRecords(grid->records(), grid->view().rows(), grid->currentRecord());
+        if (chosen.records.empty()) return WriteOutcome::notWritten();
+        const RangeSet set = buildRangeSet(grid->records(), chosen);
+        if (set.passes() > kManyRangePasses &&
+            !dialogs().askYesNo(m_window, MessageText("headerapp"),
+                                text("RangesMany").arg(passesText(set.passes()))))
+            return WriteOutcome::notWritten();
+        if (!writeFileWhole(path, set.bytes())) return WriteOutcome::failed();
+        summary = QDir::toNativeSeparators(path) + QLatin1Char('\n') + text("RangesVary") +
+                  QString::number(set.varying()) + QLatin1Char('\n') + text("RangesPasses") +
+                  passesText(set.passes());
+        if (!set.otherInputs.isEmpty())
+            summary += QLatin1Char('\n') + text("RangesOthers") + set.otherInputs.join(QStringLiteral(", "));
+        return WriteOutcome::written();
+    };
+    if (m_window->exports().save(out, mode))
+        dialogs().information(m_window, MessageText("headerapp"), summary);
 }
 
 void BrowserAnalysisCommands::stability() {
-    if (!m_window->requireRecords()) return;
+    if (!m_window->exports().requireRecords()) return;
     const ProjectPaths project = ProjectPaths::current();
     StabilityOptions options = loadStabilityOptions(project);
     QString answer = QStringLiteral("%1 %2 %3").arg(options.column).arg(options.radius).arg(options.k);
-    if (!dialogs().inputText(m_window, text("ButtonStability"), text("StabilityAsk"), answer)) return;
+    if (!dialogs().inputText(m_window, text(AnalysisControls::stability), text("StabilityAsk"), answer))
+        return;
     const QStringList words =
         answer.split(QRegularExpression(QStringLiteral("[\\s,;]+")), Qt::SkipEmptyParts);
     if (!words.isEmpty()) options.column = words[0];

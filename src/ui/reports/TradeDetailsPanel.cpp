@@ -1,6 +1,7 @@
 #include "ui/reports/TradeDetailsPanel.h"
 
 #include "core/reports/TradeFigures.h"
+#include "ui/reports/ReportsControls.h"
 
 #include <QHeaderView>
 #include <QStackedWidget>
@@ -62,10 +63,10 @@ TradeDetailsPanel::TradeDetailsPanel(QWidget* parent)
     , m_curve(new BalanceCurveView)
     , m_compare(new BalanceCurveView)
     , m_months(new QTableWidget) {
-    setObjectName(QStringLiteral("TradeDetailsPanel"));
-    m_curve->setObjectName(QStringLiteral("BalanceCurve"));
-    m_compare->setObjectName(QStringLiteral("CompareCurves"));
-    m_months->setObjectName(QStringLiteral("MonthlyProfit"));
+    setObjectName(QLatin1String(ReportsControls::tradeDetails));
+    m_curve->setObjectName(QLatin1String(ReportsControls::balanceCurve));
+    m_compare->setObjectName(QLatin1String(ReportsControls::compareCurves));
+    m_months->setObjectName(QLatin1String(ReportsControls::monthlyProfit));
     m_months->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_months->verticalHeader()->setVisible(false);
     m_months->verticalHeader()->setDefaultSectionSize(m_months->fontMetrics().height() + 6);

@@ -28,7 +28,7 @@ int runGui(int argc, char** argv, const StartArguments& start) {
     setDbErrorHandler(showDbErrorBox);
 
     BusyCursorOn();
-    auto* wait = new TWaitBox;
+    auto* wait = new WaitBox;
     wait->showNow();
     const StartupResult started = RunStartup({start.home});
     BusyCursorOff();
@@ -38,7 +38,7 @@ int runGui(int argc, char** argv, const StartArguments& start) {
         return 1;
     }
 
-    TMainForm mainForm;
+    MainForm mainForm;
     watchQuitSignals(&mainForm);
     // Without a window manager "maximized" means nothing: start at the full available size.
     if (QScreen* screen = QGuiApplication::primaryScreen()) mainForm.setGeometry(screen->availableGeometry());

@@ -2,7 +2,7 @@
 
 #include "core/base/AppState.h"
 #include "core/i18n/MainTexts.h"
-#include "core/settings/SettingsStore.h"
+#include "core/settings/AppSettings.h"
 #include "core/settings/Version.h"
 #include "core/settings/WindowPersistence.h"
 #include "ui/app/AboutBox.h"
@@ -144,7 +144,7 @@ const char* const kToolbar[] = {"FileNew",
 
 } // namespace
 
-TMainForm::TMainForm(QWidget* parent)
+MainForm::MainForm(QWidget* parent)
     : QMainWindow(parent)
     , m_mdi(new MainArea(this)) {
     registerBuiltInWindowKinds();
@@ -152,30 +152,30 @@ TMainForm::TMainForm(QWidget* parent)
     setWindowIcon(appIcon());
     setCentralWidget(m_mdi);
     createActions();
-    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar()->setObjectName(QLatin1String(MainFormControls::statusBar));
     statusBar()->setSizeGripEnabled(true);
     resize(1000, 700);
     updateCaption();
-    m_about = new TAboutBox(this);
+    m_about = new AboutBox(this);
 }
 
-TMainForm::~TMainForm() = default;
+MainForm::~MainForm() = default;
 
-TMainForm* TMainForm::instance() {
-    return static_cast<TMainForm*>(MainWindowAccess::instance());
+MainForm* MainForm::instance() {
+    return static_cast<MainForm*>(MainWindowAccess::instance());
 }
 
-QWidget* TMainForm::frameWidget() {
+QWidget* MainForm::frameWidget() {
     return this;
 }
 
-QMdiArea* TMainForm::mdiArea() const {
+QMdiArea* MainForm::mdiArea() const {
     return m_mdi;
 }
 
-void TMainForm::createActions() {
+void MainForm::createActions() {
     QToolBar* toolbar = addToolBar(QStringLiteral("Toolbar"));
-    toolbar->setObjectName(QStringLiteral("ToolBar1"));
+    toolbar->setObjectName(QLatin1String(MainFormControls::toolbar));
     toolbar->setMovable(false);
     toolbar->setIconSize(QSize(22, 22));
 
@@ -205,7 +205,7 @@ void TMainForm::createActions() {
         }
         if (menu->objectName() == QStringLiteral("MenuWindow")) {
             m_windowMenu = menu;
-            connect(menu, &QMenu::aboutToShow, this, &TMainForm::fillWindowMenu);
+            connect(menu, &QMenu::aboutToShow, this, &MainForm::fillWindowMenu);
         }
     }
 
@@ -241,7 +241,7 @@ void TMainForm::createActions() {
     }
 }
 
-void TMainForm::fillWindowMenu() {
+void MainForm::fillWindowMenu() {
     for (QAction* a : m_windowMenu->actions())
         if (!m_windowFixed.contains(a)) {
             m_windowMenu->removeAction(a);
@@ -266,19 +266,19 @@ void TMainForm::fillWindowMenu() {
     }
 }
 
-bool TMainForm::hasOpenProject() {
+bool MainForm::hasOpenProject() {
     const AppState& s = app();
     return !s.Project.isEmpty() && QFileInfo(s.ProjectFile).isFile();
 }
 
-bool TMainForm::requireProject() {
+bool MainForm::requireProject() {
     if (hasOpenProject()) return true;
     dialogs().message(this, MessageText("headerapp"), MessageText("msgproject"), Dialogs::Icon::Information);
     openWindow(kProjects);
     return false;
 }
 
-MdiChild* TMainForm::openWindow(const QString& className) {
+MdiChild* MainForm::openWindow(const QString& className) {
     const WindowKind* kind = WindowRegistry::instance().find(className);
     // Only the projects and language windows work without a project; a kind that is not built
     // yet still sends the user to a project first.
@@ -293,7 +293,7 @@ MdiChild* TMainForm::openWindow(const QString& className) {
     return child;
 }
 
-void TMainForm::addChild(MdiChild* child) {
+void MainForm::addChild(MdiChild* child) {
     // A window that chose its own size keeps it inside the frame (plus the frame's title and border).
     const bool sized = child->testAttribute(Qt::WA_Resized);
     const QSize wanted = child->size();
@@ -308,21 +308,21 @@ void TMainForm::addChild(MdiChild* child) {
     m_mdi->setActiveSubWindow(sub);
 }
 
-QList<MdiChild*> TMainForm::childWindows() const {
+QList<MdiChild*> MainForm::childWindows() const {
     QList<MdiChild*> list;
     for (QMdiSubWindow* sub : m_mdi->subWindowList(QMdiArea::CreationOrder))
         if (auto* child = qobject_cast<MdiChild*>(sub->widget())) list.append(child);
     return list;
 }
 
-bool TMainForm::CloseAllChildren() {
+bool MainForm::CloseAllChildren() {
     bool all = true;
     for (QMdiSubWindow* sub : m_mdi->subWindowList(QMdiArea::CreationOrder))
         all = sub->close() && all;
     return all;
 }
 
-bool TMainForm::CloseOtherChildren(MdiChild* keep) {
+bool MainForm::CloseOtherChildren(MdiChild* keep) {
     QMdiSubWindow* kept = keep ? keep->frame() : m_mdi->activeSubWindow();
     bool all = true;
     for (QMdiSubWindow* sub : m_mdi->subWindowList(QMdiArea::CreationOrder))
@@ -330,14 +330,14 @@ bool TMainForm::CloseOtherChildren(MdiChild* keep) {
     return all;
 }
 
-void TMainForm::updateCaption() {
+void MainForm::updateCaption() {
     const AppState& s = app();
     QString caption = MessageText("mainformcaption");
     if (!s.Project.isEmpty()) caption += MessageText("msgcurrentproject") + s.Project + QStringLiteral("]");
     setWindowTitle(caption);
 }
 
-void TMainForm::ApplyMainLanguage(const QString& language) {
+void MainForm::ApplyMainLanguage(const QString& language) {
     LoadMessageTexts(language);
     updateCaption();
     const LangPack pack = LangPack::load(app().SettingsFile, language);
@@ -345,19 +345,19 @@ void TMainForm::ApplyMainLanguage(const QString& language) {
         action->setText(pack.text(mainMenuTexts(), key));
 }
 
-void TMainForm::ApplyLanguageToChildren() {
+void MainForm::ApplyLanguageToChildren() {
     for (MdiChild* child : childWindows())
         child->FormChangeLanguage();
 }
 
-void TMainForm::SaveOpenWindows() {
+void MainForm::SaveOpenWindows() {
     QStringList open;
     for (MdiChild* child : childWindows())
         open.append(child->className());
     WriteOpenWindows(open);
 }
 
-void TMainForm::RestoreOpenWindows() {
+void MainForm::RestoreOpenWindows() {
     if (!hasOpenProject()) {
         requireProject();
         return;
@@ -366,7 +366,7 @@ void TMainForm::RestoreOpenWindows() {
         openWindow(className);
 }
 
-bool TMainForm::event(QEvent* e) {
+bool MainForm::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate || (e->type() == QEvent::Show && app().firstActivation)) {
         const bool result = QMainWindow::event(e);
         FormActivate();
@@ -375,15 +375,15 @@ bool TMainForm::event(QEvent* e) {
     return QMainWindow::event(e);
 }
 
-void TMainForm::FormActivate() {
+void MainForm::FormActivate() {
     BusyCursorScope busy;
     m_mdi->setPictureVisible(true);
     AppState& s = app();
     if (!s.firstActivation) return;
     s.firstActivation = false;
-    s.Lang = ReadIniString(s.SettingsFile, QStringLiteral("Languages"), QStringLiteral("Lang"),
-                           QStringLiteral("english"));
-    WriteIniString(s.SettingsFile, QStringLiteral("Languages"), QStringLiteral("Lang"), s.Lang);
+    const AppSettings settings(s.SettingsFile);
+    s.Lang = settings.language();
+    settings.setLanguage(s.Lang);
     ApplyMainLanguage(s.Lang);
     if (!s.Project.isEmpty() && !s.ProjectFile.isEmpty()) {
         updateCaption();
@@ -391,17 +391,11 @@ void TMainForm::FormActivate() {
     }
 }
 
-void TMainForm::closeEvent(QCloseEvent* e) {
+void MainForm::closeEvent(QCloseEvent* e) {
     BusyCursorScope busy;
     const AppState& s = app();
     WriteVersion(s.SettingsFile);
-    SettingsBatch batch(s.SettingsFile, QStringLiteral("ini"));
-    const QString main = QStringLiteral("Main");
-    batch.write(main, QStringLiteral("ProjectFile"), s.ProjectFile);
-    batch.write(main, QStringLiteral("Project"), s.Project);
-    batch.write(main, QStringLiteral("CurrentUser"), s.CurrentUser);
-    batch.write(main, QStringLiteral("UserDir"), s.UserDir);
-    batch.commit();
+    AppSettings(s.SettingsFile).setSession(s.Project, s.ProjectFile, s.CurrentUser, s.UserDir);
     if (saveWindowsBeforeExit()) SaveOpenWindows();
     if (!CloseAllChildren()) {
         e->ignore();

@@ -15,19 +15,25 @@ namespace qvx {
 
 class MainArea;
 class MdiChild;
-class TAboutBox;
+class AboutBox;
 
-class TMainForm : public QMainWindow, public MainWindowAccess {
+// The object names of the frame's bars (its commands are named in MainForm.cpp's menu table).
+struct MainFormControls {
+    static constexpr const char* toolbar = "ToolBar1";
+    static constexpr const char* statusBar = "StatusBar1";
+};
+
+class MainForm : public QMainWindow, public MainWindowAccess {
     Q_OBJECT
 public:
-    explicit TMainForm(QWidget* parent = nullptr);
-    ~TMainForm() override;
+    explicit MainForm(QWidget* parent = nullptr);
+    ~MainForm() override;
     // The one main window of the process (nullptr when none exists).
-    static TMainForm* instance();
+    static MainForm* instance();
 
     QMdiArea* mdiArea() const;
     MainArea* mainArea() const { return m_mdi; }
-    TAboutBox* aboutBox() const { return m_about; }
+    AboutBox* aboutBox() const { return m_about; }
 
     // The command that opens a window of `className`: the project check (for kinds that need a
     // project), then a new window, its first activation, FormOpen and its texts. Returns the new
@@ -63,7 +69,7 @@ private:
     void fillWindowMenu();
 
     MainArea* m_mdi;
-    TAboutBox* m_about = nullptr;
+    AboutBox* m_about = nullptr;
     QMenu* m_windowMenu = nullptr;
     QList<QAction*> m_windowFixed;
     QList<QPair<QAction*, const char*>> m_texts; // action and its text key

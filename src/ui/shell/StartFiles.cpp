@@ -2,20 +2,19 @@
 
 #include "core/app/StartArguments.h"
 #include "ui/project/ProjectCommands.h"
-#include "ui/reports/TMDIChildReports.h"
+#include "ui/reports/ReportsWindow.h"
 #include "ui/shell/MainForm.h"
 
 namespace qvx {
 
-void openStartFiles(TMainForm* mainForm, const StartArguments& start) {
+void openStartFiles(MainForm* mainForm, const StartArguments& start) {
     if (!start.projectFile.isEmpty() && !OpenProjectFromPath(mainForm, start.projectFile)) return;
     if (start.imports.isEmpty()) return;
-    TMDIChildReports* reports = nullptr;
+    ReportsWindow* reports = nullptr;
     for (MdiChild* child : mainForm->childWindows())
-        if (auto* r = qobject_cast<TMDIChildReports*>(child)) reports = r;
+        if (auto* r = qobject_cast<ReportsWindow*>(child)) reports = r;
     if (!reports)
-        reports =
-            qobject_cast<TMDIChildReports*>(mainForm->openWindow(TMDIChildReports::windowKind().className));
+        reports = qobject_cast<ReportsWindow*>(mainForm->openWindow(ReportsWindow::windowKind().className));
     if (reports) reports->importPaths(start.imports);
 }
 

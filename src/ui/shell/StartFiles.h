@@ -3,11 +3,11 @@
 
 namespace qvx {
 
-class TMainForm;
+class MainForm;
 struct StartArguments;
 
 // Opens the project file as File/Open does, then has the reports window of the current project
 // import the pages and folders, as when they are dropped on it.
-void openStartFiles(TMainForm* mainForm, const StartArguments& start);
+void openStartFiles(MainForm* mainForm, const StartArguments& start);
 
 } // namespace qvx

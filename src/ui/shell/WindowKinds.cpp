@@ -2,28 +2,28 @@
 
 #include "ui/shell/WindowKinds.h"
 
-#include "ui/app/ChildLanguage.h"
+#include "ui/app/LanguageWindow.h"
 #include "ui/app/WindowRegistry.h"
-#include "ui/optimization/TMDIChildOptimization.h"
-#include "ui/project/ChildProjects.h"
-#include "ui/reports/TMDIChildReports.h"
-#include "ui/terminal/TMDIChildAddFiles.h"
-#include "ui/terminal/TMDIChildCopyFiles.h"
-#include "ui/tools/ChildBase.h"
-#include "ui/tools/ChildSettings.h"
+#include "ui/optimization/OptimizationWindow.h"
+#include "ui/project/ProjectsWindow.h"
+#include "ui/reports/ReportsWindow.h"
+#include "ui/terminal/AddFilesWindow.h"
+#include "ui/terminal/CopyFilesWindow.h"
+#include "ui/tools/SettingsWindow.h"
+#include "ui/tools/TablesEditor.h"
 
 namespace qvx {
 
 void registerBuiltInWindowKinds() {
     WindowRegistry& r = WindowRegistry::instance();
-    r.add(TMDIChildProjects::windowKind());
-    r.add(TMDILanguage::windowKind());
-    r.add(TMDIChildSettings::windowKind());
-    r.add(TMDIChildCopyFiles::windowKind());
-    r.add(TMDIChildAddFiles::windowKind());
-    r.add(TMDIChildReports::windowKind());
-    r.add(TMDIChildOptimization::windowKind());
-    r.add(TMDIChildBase::windowKind());
+    r.add(ProjectsWindow::windowKind());
+    r.add(LanguageWindow::windowKind());
+    r.add(SettingsWindow::windowKind());
+    r.add(CopyFilesWindow::windowKind());
+    r.add(AddFilesWindow::windowKind());
+    r.add(ReportsWindow::windowKind());
+    r.add(OptimizationWindow::windowKind());
+    r.add(TablesEditor::windowKind());
 }
 
 } // namespace qvx
