@@ -5,6 +5,7 @@
 #include "core/db/Sqlite.h"
 #include "core/project/ProjectDb.h"
 #include "core/project/ProjectPaths.h"
+#include "core/project/ProjectSchema.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,6 +60,35 @@ private slots:
         // SQLite's rule for names: letter case does not matter, so this is the same column.
         QVERIFY(TableHasField(QStringLiteral("absdrowdown"), QStringLiteral("datarep")));
         QVERIFY(!TableHasField(QStringLiteral("AbsDrawdown"), QStringLiteral("datarep")));
+    }
+
+    // Every table of a new project, the trades table too, has the columns its schema lists, with
+    // their declared types, in order: the CREATE statements are made from that list.
+    void tablesAreCreatedAsTheirSchemaSays_data() {
+        QTest::addColumn<QString>("table");
+        for (const TableSchema* schema : projectTableSchemas())
+            QTest::newRow(schema->name) << QString::fromLatin1(schema->name);
+        QTest::newRow("trades") << QStringLiteral("trades");
+    }
+
+    void tablesAreCreatedAsTheirSchemaSays() {
+        QFETCH(QString, table);
+        test::createProject(QStringLiteral("schema_") + table);
+        const TableSchema* schema = projectTableSchema(table);
+        QVERIFY(schema);
+        QStringList names, types;
+        GetTableFields(app().ProjectFile, table, names, types);
+        QStringList declared;
+        for (const SchemaColumn& c : schema->columns)
+            declared.append(QString::fromLatin1(c.type).section(QLatin1Char(' '), 0, 0));
+        QCOMPARE(names, schema->columnNames());
+        QCOMPARE(types.join(QLatin1Char(',')).toLower(), declared.join(QLatin1Char(',')));
+        // Its constraints stay with the key column: it is the table's primary key.
+        SqliteDb db(app().ProjectFile);
+        auto key = db.prepare(QStringLiteral("select pk from pragma_table_info(") + quoteLiteral(table) +
+                              QStringLiteral(") where name='id'"));
+        QVERIFY(key.step());
+        QCOMPARE(key.int64(0), 1);
     }
 
     void missingColumnsAreAddedOnce() {

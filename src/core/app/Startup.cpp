@@ -1,6 +1,7 @@
 #include "core/app/Startup.h"
 #include "core/settings/AppSettings.h"
 
+#include "core/app/ReportOptimizationPages.h"
 #include "core/base/AppState.h"
 #include "core/base/DbErrors.h"
 #include "core/db/Sqlite.h"
@@ -88,6 +89,7 @@ StartupResult RunStartup(const StartupOptions& options) {
     s.firstActivation = true;
     // Numbers are written and read with "." whatever the user's locale says.
     QLocale::setDefault(QLocale::c());
+    installReportOptimizationPages();
 
     s.CurrentDir = resolveHomeDir(options.homeDir);
     s.CurrentUser = GetUserLoginName();

@@ -240,11 +240,6 @@ QString SqliteStatement::columnName(int column) const {
     return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
 }
 
-QString SqliteStatement::columnDeclType(int column) const {
-    const char* type = sqlite3_column_decltype(m_stmt, column);
-    return type ? QString::fromUtf8(type) : QString();
-}
-
 bool SqliteStatement::isNull(int column) const {
     return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
 }

@@ -95,7 +95,6 @@ public:
 
     int columnCount() const;
     QString columnName(int column) const;
-    QString columnDeclType(int column) const;
     bool isNull(int column) const;
     QString text(int column) const;
     QByteArray blob(int column) const;

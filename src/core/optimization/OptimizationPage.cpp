@@ -152,14 +152,6 @@ QString fieldValue(const ParsedReport& parsed, QLatin1StringView field) {
 
 } // namespace
 
-QStringList optimizationTitleInputs(const QString& title) {
-    // The seven result cells are left empty: only the inputs of the line are wanted.
-    QString line = QStringLiteral("\t\t\t\t\t\t");
-    for (const QString& piece : title.split(QLatin1Char(';')))
-        line += QLatin1Char('\t') + piece;
-    return parseOptimizationLine(line, nullptr).inputs;
-}
-
 OptimizationPageReader::OptimizationPageReader() = default;
 OptimizationPageReader::~OptimizationPageReader() = default;
 

@@ -84,7 +84,4 @@ private:
     int m_rows = 0;
 };
 
-// The inputs text of a `title` attribute split at ";" and cleaned exactly as pasted inputs are.
-QStringList optimizationTitleInputs(const QString& title);
-
 } // namespace qvx

@@ -3,6 +3,7 @@
 #include "core/base/DbErrors.h"
 #include "core/db/SqlQuote.h"
 #include "core/project/ProjectDb.h"
+#include "core/project/ProjectSchema.h"
 
 #include <QHash>
 
@@ -11,10 +12,16 @@ namespace qvx {
 namespace {
 
 const QString kTable = QStringLiteral("dataopt");
-const QString kFieldList =
-    QStringLiteral("Name,Symbol,Period,DateFrom,DateTo,Model,Deposit,Iteration,TotalProfit,Trades,"
-                   "ProfitFactor,ExpectedPayoff,MaxDrawdown,MaxDrawdownPerc,Comment,Settings");
-const int kFieldCount = 16;
+// The fixed columns a pass fills, in the table's order: all but the key and the user's marks.
+const QStringList& passColumns() {
+    static const QStringList columns = [] {
+        QStringList names = optimizationTableSchema().columnNames();
+        for (const char* unset : {"id", "Selected", "Copied", "Marked", "Note"})
+            names.removeOne(QLatin1String(unset));
+        return names;
+    }();
+    return columns;
+}
 const qint64 kBatchMilliseconds = 250;
 
 QString inputsTextOf(const OptimizationLine& line) {
@@ -159,11 +166,11 @@ void OptimizationPassWriter::insertPass(const OptimizationLine& line, const QStr
         if (!valueByKey.contains(key)) names.append(m_columns.spelling(column));
         valueByKey.insert(key, input.mid(eq + 1));
     }
-    QString sql = QStringLiteral("insert into dataopt (") + kFieldList;
+    QString sql = QStringLiteral("insert into dataopt (") + passColumns().join(QLatin1Char(','));
     for (const QString& name : std::as_const(names))
         sql += QLatin1Char(',') + quoteIdent(name);
-    sql += QStringLiteral(") VALUES (?") + QStringLiteral(",?").repeated(kFieldCount + names.size() - 1) +
-           QLatin1Char(')');
+    sql += QStringLiteral(") VALUES (?") +
+           QStringLiteral(",?").repeated(passColumns().size() + names.size() - 1) + QLatin1Char(')');
     if (!m_insert || sql != m_insertSql) {
         m_insert.reset();
         m_insert.emplace(m_db, sql);

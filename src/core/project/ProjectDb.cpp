@@ -6,7 +6,7 @@
 #include "core/db/Sqlite.h"
 #include "core/db/TableColumns.h"
 #include "core/project/ProjectPaths.h"
-#include "core/reports/TradeStore.h"
+#include "core/project/ProjectSchema.h"
 
 #include <QDate>
 #include <QDir>
@@ -17,8 +17,6 @@
 namespace qvx {
 
 namespace {
-
-const QString kKeyColumn = QStringLiteral("id integer PRIMARY KEY AUTOINCREMENT NOT NULL ON CONFLICT Ignore");
 
 void reportFailure(const QString& file, const SqlError& e) {
     reportDbError(QStringLiteral("%1: %2").arg(file, e.message()));
@@ -79,13 +77,16 @@ QString safeColumnType(const QString& declared) {
     return quoteIdent(type);
 }
 
-// Rebuilds an old table under its new name, renaming columns that are neither fixed nor "Var_"
+// Rebuilds an old table as the table of `schema`, renaming columns that are neither fixed nor "Var_"
 // ones to Var_ columns. Create, copy and drop form one transaction, so a failure leaves the old
 // table exactly as it was and the next opening tries again.
-bool rebuildTable(SqliteDb& db, const QString& from, const QString& to, const QStringList& fixed) {
+bool rebuildTable(SqliteDb& db, const QString& from, const TableSchema& schema) {
     QStringList names, types;
     getTableFields(db, from, names, types);
-    QString create = QStringLiteral("CREATE TABLE ") + to + QStringLiteral(" (") + kKeyColumn;
+    const QStringList fixed = schema.columnNames();
+    const QString to = quoteIdent(QLatin1String(schema.name));
+    QString create =
+        QStringLiteral("CREATE TABLE ") + to + QStringLiteral(" (id ") + schema.typeOf(QStringLiteral("id"));
     QString copy = QStringLiteral("INSERT INTO ") + to + QStringLiteral(" Select id");
     for (int i = 0; i < names.size(); ++i) {
         if (names[i] == QLatin1String("id")) continue;
@@ -95,12 +96,12 @@ bool rebuildTable(SqliteDb& db, const QString& from, const QString& to, const QS
         copy += QLatin1Char(',') + quoteIdent(names[i]);
     }
     create += QLatin1Char(')');
-    copy += QStringLiteral(" from ") + from;
+    copy += QStringLiteral(" from ") + quoteIdent(from);
     try {
         Transaction tx(db);
         db.exec(create);
         db.exec(copy);
-        db.exec(QStringLiteral("DROP TABLE ") + from);
+        db.exec(QStringLiteral("DROP TABLE ") + quoteIdent(from));
         tx.commit();
         return true;
     } catch (const SqlError&) {
@@ -175,139 +176,17 @@ const QStringList& projectFolderTree() {
 }
 
 QString createTableStatement(const QString& table) {
-    QStringList pieces;
-    if (table == QLatin1String("datarep")) {
-        pieces = {
-            QStringLiteral(
-                "CREATE TABLE datarep (id integer PRIMARY KEY AUTOINCREMENT NOT NULL ON CONFLICT Ignore, "),
-            QStringLiteral("Selected bool, Copied bool, Marked bool, Name varchar(255), Server varchar(255), "
-                           "Symbol varchar(50), Period varchar(50), "),
-            QStringLiteral("DateFrom datetime, DateTo datetime, Model varchar(255), Note varchar(255),"),
-            QStringLiteral("Bars integer, Ticks integer, Quality double, Errors integer, Deposit double, "
-                           "SpreadTester double, TotalProfit double, GrossProfit double, GrossLoss double, "),
-            QStringLiteral(
-                "ProfitFactor double, ExpectedPayoff double, AbsDrowdown double, MaxDrawdown double, "
-                "MaxDrawdownPerc double, RelDrawdown double, RelDrawdownPerc double, "),
-            QStringLiteral(
-                "Trades integer, ShortWon integer, ShortWonPerc double, LongWon integer, LongWonPerc "
-                "double, ProfitTrades integer, ProfitTradesPerc double, LossTrades integer, "
-                "LossTradesPerc double, "),
-            QStringLiteral("LargestProfitTrade double, LargestLossTrade double, AverageProfitTrade double, "
-                           "AverageLossTrade double, MaxConsWins integer, MaxConsWinsProfit double, "
-                           "MaxConsLosses integer, MaxConsLossesProfit double, "),
-            QStringLiteral("AverageConsWins integer, AverageConsLosses integer, Settings text, Screen blob, "
-                           "Report blob)"),
-        };
-    } else if (table == QLatin1String("files")) {
-        pieces = {
-            QStringLiteral(
-                "CREATE TABLE files (id integer PRIMARY KEY AUTOINCREMENT NOT NULL ON CONFLICT Ignore, "),
-            QStringLiteral(
-                "Selected bool, Name varchar(255), Path varchar(255), Ext varchar(50), File blob)"),
-        };
-    } else if (table == QLatin1String("ini")) {
-        pieces = {
-            QStringLiteral(
-                "CREATE TABLE ini (id integer PRIMARY KEY AUTOINCREMENT NOT NULL ON CONFLICT Ignore, "),
-            QStringLiteral("Section varchar(255), Subsection varchar(255), Value varchar(255))"),
-        };
-    } else if (table == QLatin1String("dataopt")) {
-        pieces = {
-            QStringLiteral(
-                "CREATE TABLE dataopt (id integer PRIMARY KEY AUTOINCREMENT NOT NULL ON CONFLICT Ignore, "),
-            QStringLiteral("Selected bool, Copied bool, Marked bool, Name varchar(255), Symbol varchar(50), "
-                           "Period varchar(50), "),
-            QStringLiteral(
-                "DateFrom datetime, DateTo datetime, Model varchar(255),Deposit double, Note varchar(255),"),
-            QStringLiteral("Iteration integer,TotalProfit double,Trades integer,"),
-            QStringLiteral(
-                "ProfitFactor double, ExpectedPayoff double, MaxDrawdown double, MaxDrawdownPerc double, "),
-            QStringLiteral("Comment varchar(255), Settings text)"),
-        };
-    }
-    return pieces.join(QLatin1Char('\n'));
+    const TableSchema* schema = projectTableSchema(table);
+    return schema ? schema->createStatement() : QString();
 }
 
 const QStringList& fixedReportColumns() {
-    static const QStringList columns = {
-        QStringLiteral("id"),
-        QStringLiteral("Selected"),
-        QStringLiteral("Copied"),
-        QStringLiteral("Marked"),
-        QStringLiteral("Name"),
-        QStringLiteral("Server"),
-        QStringLiteral("Symbol"),
-        QStringLiteral("Period"),
-        QStringLiteral("DateFrom"),
-        QStringLiteral("DateTo"),
-        QStringLiteral("Model"),
-        QStringLiteral("Note"),
-        QStringLiteral("Bars"),
-        QStringLiteral("Ticks"),
-        QStringLiteral("Quality"),
-        QStringLiteral("Errors"),
-        QStringLiteral("Deposit"),
-        QStringLiteral("SpreadTester"),
-        QStringLiteral("TotalProfit"),
-        QStringLiteral("GrossProfit"),
-        QStringLiteral("GrossLoss"),
-        QStringLiteral("ProfitFactor"),
-        QStringLiteral("ExpectedPayoff"),
-        QStringLiteral("AbsDrowdown"),
-        QStringLiteral("MaxDrawdown"),
-        QStringLiteral("MaxDrawdownPerc"),
-        QStringLiteral("RelDrawdown"),
-        QStringLiteral("RelDrawdownPerc"),
-        QStringLiteral("Trades"),
-        QStringLiteral("ShortWon"),
-        QStringLiteral("ShortWonPerc"),
-        QStringLiteral("LongWon"),
-        QStringLiteral("LongWonPerc"),
-        QStringLiteral("ProfitTrades"),
-        QStringLiteral("ProfitTradesPerc"),
-        QStringLiteral("LossTrades"),
-        QStringLiteral("LossTradesPerc"),
-        QStringLiteral("LargestProfitTrade"),
-        QStringLiteral("LargestLossTrade"),
-        QStringLiteral("AverageProfitTrade"),
-        QStringLiteral("AverageLossTrade"),
-        QStringLiteral("MaxConsWins"),
-        QStringLiteral("MaxConsWinsProfit"),
-        QStringLiteral("MaxConsLosses"),
-        QStringLiteral("MaxConsLossesProfit"),
-        QStringLiteral("AverageConsWins"),
-        QStringLiteral("AverageConsLosses"),
-        QStringLiteral("Settings"),
-        QStringLiteral("Screen"),
-        QStringLiteral("Report"),
-    };
+    static const QStringList columns = reportTableSchema().columnNames();
     return columns;
 }
 
 const QStringList& fixedOptimizationColumns() {
-    static const QStringList columns = {
-        QStringLiteral("id"),
-        QStringLiteral("Selected"),
-        QStringLiteral("Copied"),
-        QStringLiteral("Marked"),
-        QStringLiteral("Name"),
-        QStringLiteral("Symbol"),
-        QStringLiteral("Period"),
-        QStringLiteral("DateFrom"),
-        QStringLiteral("DateTo"),
-        QStringLiteral("Model"),
-        QStringLiteral("Deposit"),
-        QStringLiteral("Note"),
-        QStringLiteral("Iteration"),
-        QStringLiteral("TotalProfit"),
-        QStringLiteral("Trades"),
-        QStringLiteral("ProfitFactor"),
-        QStringLiteral("ExpectedPayoff"),
-        QStringLiteral("MaxDrawdown"),
-        QStringLiteral("MaxDrawdownPerc"),
-        QStringLiteral("Comment"),
-        QStringLiteral("Settings"),
-    };
+    static const QStringList columns = optimizationTableSchema().columnNames();
     return columns;
 }
 
@@ -351,10 +230,9 @@ void OpenProject(const ProjectPaths& project) {
         SqliteDb db(project.file, SqliteDb::Mode::ReadWriteCreate);
         // The four tables come together or not at all, so no project is ever left half made.
         Transaction tx(db);
-        for (const QString& table : {QStringLiteral("datarep"), QStringLiteral("files"), QStringLiteral("ini"),
-                                    QStringLiteral("dataopt")}) {
+        for (const TableSchema* table : projectTableSchemas()) {
             try {
-                if (!db.tableExists(table)) db.exec(createTableStatement(table));
+                if (!db.tableExists(QLatin1String(table->name))) db.exec(table->createStatement());
             } catch (const SqlError& e) {
                 reportFailure(project.file, e);
             }
@@ -396,31 +274,28 @@ bool UpgradeProjectBase(const ProjectPaths& project) {
             db.open(project.file);
 
             if (!db.tableExists(QStringLiteral("data")))
-                tryExec(db, createTableStatement(QStringLiteral("datarep")));
+                tryExec(db, reportTableSchema().createStatement());
             else
-                rebuildTable(db, QStringLiteral("data"), QStringLiteral("datarep"), fixedReportColumns());
+                rebuildTable(db, QStringLiteral("data"), reportTableSchema());
 
             if (db.tableExists(QStringLiteral("dataopt"))) {
                 if (tryExec(db, QStringLiteral("ALTER TABLE dataopt RENAME TO dataopt_old")) &&
-                    !rebuildTable(db, QStringLiteral("dataopt_old"), QStringLiteral("dataopt"),
-                                  fixedOptimizationColumns()))
+                    !rebuildTable(db, QStringLiteral("dataopt_old"), optimizationTableSchema()))
                     tryExec(db, QStringLiteral("ALTER TABLE dataopt_old RENAME TO dataopt"));
             } else {
-                tryExec(db, createTableStatement(QStringLiteral("dataopt")));
+                tryExec(db, optimizationTableSchema().createStatement());
             }
-            for (const QString& table : {QStringLiteral("files"), QStringLiteral("ini")})
-                if (!db.tableExists(table)) tryExec(db, createTableStatement(table));
+            for (const TableSchema* table : {&filesTableSchema(), &iniTableSchema()})
+                if (!db.tableExists(QLatin1String(table->name))) tryExec(db, table->createStatement());
         }
 
-        const struct {
-            const char* column;
-            const char* type;
-        } missing[] = {{"Copied", " bool"}, {"Marked", " bool"}, {"Note", " varchar(255)"}};
-        for (const QString& table : {QStringLiteral("datarep"), QStringLiteral("dataopt")}) {
-            TableColumns columns(db, table);
+        // Columns of the fixed layout that older versions did not have.
+        for (const TableSchema* table : {&reportTableSchema(), &optimizationTableSchema()}) {
+            TableColumns columns(db, QLatin1String(table->name));
             if (columns.isEmpty()) continue;
-            for (const auto& m : missing)
-                columns.ensure(db, QLatin1String(m.column), QLatin1String(m.type).trimmed());
+            for (const QString& column :
+                 {QStringLiteral("Copied"), QStringLiteral("Marked"), QStringLiteral("Note")})
+                columns.ensure(db, column, table->typeOf(column));
         }
 
         try {

@@ -6,7 +6,6 @@
 #include "core/db/SqlQuote.h"
 #include "core/db/Sqlite.h"
 #include "core/db/TableColumns.h"
-#include "core/optimization/OptimizationPageImport.h"
 #include "core/project/ProjectPaths.h"
 #include "core/reports/ReportPage.h"
 #include "core/reports/ReportValues.h"
@@ -639,19 +638,13 @@ ReportFileOutcome ReportImporter::importOne(const QString& reportPath, bool& sto
 }
 
 void ReportImporter::importOptimizationPage(const QString& path, ReportFileOutcome& outcome) {
-    if (!m_optimizationPages)
-        m_optimizationPages = std::make_unique<OptimizationPageImporter>(m_project, m_parser);
-    OptimizationPagesResult page;
-    page.pages.append(m_optimizationPages->importPage(path));
-    const OptimizationPageOutcome& o = page.pages.first();
-    outcome.status = o.status == OptimizationPageStatus::Imported ? ReportFileStatus::OptimizationReport
-                                                                  : ReportFileStatus::Failed;
-    outcome.detail = o.detail;
-    outcome.optimizationPassesStored = o.stored;
-    // What the optimization import has to say of the page, without its count line.
-    const QStringList said = page.summary().split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(1);
-    for (const QString& line : said)
-        outcome.notes.append(QStringLiteral("optimization page: ") + line.trimmed());
+    if (!m_optimizationPages) m_optimizationPages = makeOptimizationPageHandoff(m_project, m_parser);
+    if (m_optimizationPages) {
+        m_optimizationPages(path, outcome);
+    } else {
+        outcome.status = ReportFileStatus::NotReport;
+        outcome.detail = QStringLiteral("optimization report");
+    }
 }
 
 ReportImportResult ReportImporter::importFiles(const QStringList& files,

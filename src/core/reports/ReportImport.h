@@ -5,6 +5,7 @@
 // and the command line.
 
 #include "core/project/ProjectDb.h"
+#include "core/reports/OptimizationPageHandoff.h"
 #include "core/reports/ReportParser.h"
 #include "core/reports/TradeTypeWords.h"
 
@@ -20,7 +21,6 @@
 namespace qvx {
 
 class SqliteDb;
-class OptimizationPageImporter;
 class TableColumns;
 class Transaction;
 
@@ -135,7 +135,8 @@ private:
     QList<PendingReport> m_pending;
     QStringList m_lastCreated; // copies written by the report just stored
     QString m_batchLost;       // set when SQLite rolled the open batch back on its own
-    std::unique_ptr<OptimizationPageImporter> m_optimizationPages; // made at the first such page
+    // Made at the first optimization page.
+    OptimizationPageHandoff m_optimizationPages;
 };
 
 // The chart of a page: its path with the extension replaced by ".gif".

@@ -54,22 +54,6 @@ void storeFigures(SqliteDb& db, qint64 reportId, const TradeList& list) {
 
 } // namespace
 
-void ensureTradeSchema(SqliteDb& db) {
-    if (!db.tableExists(QStringLiteral("datarep"))) return; // no report table: nothing to attach to
-    if (!db.tableExists(QStringLiteral("trades"))) {
-        // No AUTOINCREMENT: nothing refers to a trade row's id, and its counter update costs a sixth
-        // of the time of storing a list.
-        db.exec(QStringLiteral(
-            "CREATE TABLE trades (id integer PRIMARY KEY NOT NULL, ReportId integer NOT NULL, "
-            "Seq integer, Time datetime, Type varchar(50), OrderNo integer, Size double, Price double, "
-            "SL double, TP double, Profit double, Balance double)"));
-    }
-    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS trades_report ON trades (ReportId)"));
-    // Whatever deletes a record (the window, the tables editor, another tool) deletes its trades.
-    db.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS datarep_delete_trades AFTER DELETE ON datarep "
-                           "BEGIN DELETE FROM trades WHERE ReportId = old.id; END"));
-}
-
 TradeList storeRecordTrades(SqliteDb& db, qint64 reportId, const QByteArray& page,
                             const TradeTypeWords& words) {
     ensureTradeSchema(db);

@@ -6,6 +6,7 @@
 // datarep at the same time.
 
 #include "core/project/ProjectDb.h"
+#include "core/project/ProjectSchema.h"
 #include "core/reports/TradeList.h"
 
 #include <QByteArray>
@@ -18,11 +19,6 @@
 namespace qvx {
 
 class SqliteDb;
-
-// The trades table, its index and the delete trigger, where missing (nothing in a database without
-// datarep). The figure columns of datarep come with the first list stored.
-// Throws SqlError.
-void ensureTradeSchema(SqliteDb& db);
 
 // Reads the trade list of `page` and stores it for record `reportId` (replacing rows it had) with
 // its figures; the caller's transaction makes it part of the record. Throws SqlError.

@@ -27,10 +27,6 @@ const TargetRule kTargetRules[] = {
 
 } // namespace
 
-QString fileTypeFragment(int option) {
-    return option > 0 && option < kFileTypeOptionCount ? QLatin1String(kFragments[option]) : QString();
-}
-
 QString fileTypeOptionKey(int option) {
     return QStringLiteral("AddFiles.CheckListBox1.Item[%1]").arg(option);
 }

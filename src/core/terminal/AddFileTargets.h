@@ -17,8 +17,6 @@ constexpr int kFileTypeOptionCount = 11;
 // Option 0 takes every file; options 1..10 the files whose extension contains their fragment.
 using FileTypeOptions = std::array<bool, kFileTypeOptionCount>;
 
-// The extension fragment of options 1..10 ("ex4", "mq4", ...); empty for option 0.
-QString fileTypeFragment(int option);
 // The stored key of an option: "AddFiles.CheckListBox1.Item[n]".
 QString fileTypeOptionKey(int option);
 FileTypeOptions defaultFileTypeOptions(); // option 0 off, the others on
