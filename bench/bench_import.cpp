@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <optional>
 
 #include <fcntl.h>
@@ -78,6 +79,14 @@ QByteArray varied(const QByteArray& page, int i) {
         }
     }
     return page;
+}
+
+// CPU time of this process in ns: on a machine shared with other work it shows the cost that the
+// wall time hides behind waiting for a core or for the disk.
+qint64 cpuNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
 long peakMemoryKiB() {
@@ -301,6 +310,7 @@ int main(int argc, char** argv) {
     SqliteDb batchedDb(batchedProject.file);
     BatchedFloor batched{batchedDb, batchedProject.folder + QStringLiteral("/Reports/"), {}, {}};
     qint64 importNs = 0, floorNs = 0, batchedNs = 0, bytesIn = 0;
+    qint64 importCpuNs = 0, floorCpuNs = 0, batchedCpuNs = 0;
     QList<double> perBatchMs;
     ReportImportResult all;
     QTemporaryDir corpus;
@@ -319,23 +329,29 @@ int main(int argc, char** argv) {
         const bool floorFirst = (start / batch) % 2 == 0;
         auto runFloor = [&] {
             t.start();
+            const qint64 cpu = cpuNs();
             for (int k = 0; k < files.size(); ++k)
                 storeWithoutParsing(floorDb, floorFolder, files[k], start + k);
             floorNs += t.nsecsElapsed();
+            floorCpuNs += cpuNs() - cpu;
         };
         auto runBatched = [&] {
             t.start();
+            const qint64 cpu = cpuNs();
             for (int k = 0; k < files.size(); ++k)
                 batched.store(files[k], start + k);
             batched.finish();
             batchedNs += t.nsecsElapsed();
+            batchedCpuNs += cpuNs() - cpu;
         };
         if (floorFirst) runFloor();
         if (floorFirst) runBatched();
         t.start();
+        const qint64 cpu = cpuNs();
         const ReportImportResult r = importer.importFiles(files);
         const qint64 ns = t.nsecsElapsed();
         importNs += ns;
+        importCpuNs += cpuNs() - cpu;
         perBatchMs.append(ns / 1e6 / files.size());
         all.files += r.files;
         if (!floorFirst) runBatched();
@@ -360,6 +376,10 @@ int main(int argc, char** argv) {
                 batchedS, total / batchedS);
     std::printf("Import / floor: %.2f   Import / batched floor: %.2f\n", importS / floorS,
                 importS / batchedS);
+    std::printf("CPU time: import %.2f s, floor %.2f s, batched floor %.2f s; import / floor %.2f, import / "
+                "batched floor %.2f\n",
+                importCpuNs / 1e9, floorCpuNs / 1e9, batchedCpuNs / 1e9, double(importCpuNs) / floorCpuNs,
+                double(importCpuNs) / batchedCpuNs);
     const int tenth = qMax(1, int(perBatchMs.size()) / 10);
     double first = 0, last = 0;
     for (int k = 0; k < tenth; ++k) {

@@ -54,7 +54,9 @@ SqliteDb& SqliteDb::operator=(SqliteDb&& other) noexcept {
 
 void SqliteDb::open(const QString& path, Mode mode) {
     close();
-    int flags = SQLITE_OPEN_FULLMUTEX;
+    // A connection is only ever used by the thread that opened it: no lock around every call
+    // (the grid reads millions of cells through one).
+    int flags = SQLITE_OPEN_NOMUTEX;
     switch (mode) {
     case Mode::ReadWrite:
         flags |= SQLITE_OPEN_READWRITE;
@@ -159,6 +161,12 @@ void SqliteStatement::fail(int rc) const {
 SqliteStatement& SqliteStatement::bindText(int index, const QString& value) {
     const QByteArray utf8 = value.toUtf8();
     const int rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK) fail(rc);
+    return *this;
+}
+
+SqliteStatement& SqliteStatement::bindUtf8(int index, const char* data, int size) {
+    const int rc = sqlite3_bind_text(m_stmt, index, data, size, SQLITE_TRANSIENT);
     if (rc != SQLITE_OK) fail(rc);
     return *this;
 }
