@@ -1,10 +1,11 @@
 // Imports N report pages (default 1000) made from the real fixtures, each varied so that none is a
 // duplicate, into a new project, and prints reports per second, peak memory, the I/O floor of the
 // same pages (read page and chart, write the page copy, store both as blobs, one transaction per
-// report, no parsing), the parse time per page, and whether the cost per report grows with the
-// table. Then the cost of new pages in a large project: 200 small generated pages of one expert
-// (same profit, other inputs, pages that spill past a database page) into an empty project, the
-// same expert's G other pages (default 10,000), and 200 new pages into that project.
+// report, no parsing), the same I/O committed in batches as the import commits, the processor time
+// of each, the parse time per page, and whether the cost per report grows with the table. Then the
+// cost of new pages in a large project: 200 small generated pages of one expert (same profit,
+// other inputs, pages that spill past a database page) into an empty project, the same expert's G
+// other pages (default 10,000), and 200 new pages into that project.
 // Usage: bench_import [N] [G]
 
 #include "core/app/Startup.h"

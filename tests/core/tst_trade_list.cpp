@@ -315,12 +315,13 @@ private slots:
                                      << QStringLiteral("*DQN*")
                                      << QStringLiteral("BEFORE INSERT ON trades WHEN new.Seq = 50")
                                      << QStringLiteral("disk I/O error");
-        // The figures are the only update of a record whose page is already stored.
-        QTest::newRow("the figures")
-            << QStringLiteral("reports-en/en_b1420_SPX500_M30_openprices_no-params.htm")
-            << QStringLiteral("*_test_*")
-            << QStringLiteral("BEFORE UPDATE ON datarep WHEN old.Report IS NOT NULL AND new.Name = 'test'")
-            << QStringLiteral("disk full");
+        // The record's one update: its page, chart and figures, after its list added the figure
+        // columns.
+        QTest::newRow("the figures") << QStringLiteral(
+                                            "reports-en/en_b1420_SPX500_M30_openprices_no-params.htm")
+                                     << QStringLiteral("*_test_*")
+                                     << QStringLiteral("BEFORE UPDATE ON datarep WHEN new.Name = 'test'")
+                                     << QStringLiteral("disk full");
     }
     void failedTradeRowStoresNoRecord() {
         QVX_REQUIRE_SHARED_FIXTURES();

@@ -558,8 +558,15 @@ bool ReportImporter::SaveReportToBase(const QStringList& inputs, const QList<TSq
             QFile::remove(m_reportsFolder + base + QStringLiteral(".gif"));
         }
 
+        // The trade rows, then the page, the chart and the trade figures in one update: each update
+        // of the row writes its page again.
+        if (!m_trades) m_trades = std::make_unique<TradeStore>(*m_db);
+        const TradeList trades = m_trades->storeRows(id, page, m_tradeWords);
+        addTradeListNotes(trades, outcome.notes);
+        const QStringList& figures = m_trades->figureAssignments(*m_columns);
         SqliteStatement& update =
-            m_statements->get(QStringLiteral("update datarep set Screen = ?, Report = ? where id = ?"));
+            m_statements->get(QStringLiteral("update datarep set Screen = ?, Report = ?, ") +
+                              figures.join(QStringLiteral(", ")) + QStringLiteral(" where id = ?"));
         if (chart.isEmpty())
             update.bindNull(1);
         else
@@ -568,12 +575,13 @@ bool ReportImporter::SaveReportToBase(const QStringList& inputs, const QList<TSq
             update.bindBlob(2, pageCopy);
         else
             update.bindNull(2);
-        update.bindInt64(3, id);
+        int parameter = 2;
+        for (const QVariant& v : tradeFigureValues(computeTradeFigures(trades.rows)))
+            update.bindVariant(++parameter, v);
+        update.bindInt64(++parameter, id);
         update.run();
         if (m_db->changes() != 1)
             throw SqlError(QStringLiteral("the database did not take the page of the record"), 1);
-        if (!m_trades) m_trades = std::make_unique<TradeStore>(*m_db);
-        addTradeListNotes(m_trades->store(id, page, m_tradeWords, *m_columns), outcome.notes);
         m_db->exec(QStringLiteral("RELEASE report"));
         outcome.status = ReportFileStatus::Imported;
         outcome.recordId = id;

@@ -84,6 +84,12 @@ void TradeStore::bindRow(SqliteStatement& st, int first, qint64 reportId, const 
 
 TradeList TradeStore::store(qint64 reportId, const QByteArray& page, const TradeTypeWords& words,
                             TableColumns& columns) {
+    TradeList list = storeRows(reportId, page, words);
+    storeFigures(reportId, list, columns);
+    return list;
+}
+
+TradeList TradeStore::storeRows(qint64 reportId, const QByteArray& page, const TradeTypeWords& words) {
     TradeList list = readTradeList(page, words);
     m_clear.reset();
     m_clear.bindInt64(1, reportId);
@@ -102,13 +108,11 @@ TradeList TradeStore::store(qint64 reportId, const QByteArray& page, const Trade
         bindRow(m_insert, 0, reportId, rows[next]);
         m_insert.run();
     }
-    storeFigures(reportId, list, columns);
     return list;
 }
 
-void TradeStore::storeFigures(qint64 reportId, const TradeList& list, TableColumns& columns) {
-    if (!m_figures) {
-        // Added with the first stored list, so a project that never held one keeps its fixed layout.
+const QStringList& TradeStore::figureAssignments(TableColumns& columns) {
+    if (m_figureAssignments.isEmpty()) {
         QStringList sets;
         for (const TradeFigureColumn& c : tradeFigureColumns()) {
             QString error;
@@ -116,9 +120,16 @@ void TradeStore::storeFigures(qint64 reportId, const TradeList& list, TableColum
                 throw SqlError(error, 1);
             sets.append(quoteIdent(columns.spelling(QLatin1String(c.name))) + QStringLiteral("=?"));
         }
-        m_figures.emplace(m_db, QStringLiteral("update datarep set ") + sets.join(QStringLiteral(", ")) +
-                                    QStringLiteral(" where id=?"));
+        m_figureAssignments = sets;
     }
+    return m_figureAssignments;
+}
+
+void TradeStore::storeFigures(qint64 reportId, const TradeList& list, TableColumns& columns) {
+    if (!m_figures)
+        m_figures.emplace(m_db, QStringLiteral("update datarep set ") +
+                                    figureAssignments(columns).join(QStringLiteral(", ")) +
+                                    QStringLiteral(" where id=?"));
     m_figures->reset();
     const QList<QVariant> values = tradeFigureValues(computeTradeFigures(list.rows));
     int i = 1;

@@ -39,6 +39,13 @@ public:
     // missing; the caller's transaction makes it part of the record. Throws SqlError.
     TradeList store(qint64 reportId, const QByteArray& page, const TradeTypeWords& words,
                     TableColumns& columns);
+    // The rows alone: the import writes the figures with the record's page, in one update of the
+    // row instead of two (each rewrites the page). Throws SqlError.
+    TradeList storeRows(qint64 reportId, const QByteArray& page, const TradeTypeWords& words);
+    // "Column=?" for each figure column of datarep, as the table spells it, the columns added where
+    // missing (with the first stored list, so a project that never held one keeps its fixed
+    // layout). Throws SqlError.
+    const QStringList& figureAssignments(TableColumns& columns);
 
 private:
     static constexpr int kTradeColumns = 11; // values of one row
@@ -54,6 +61,7 @@ private:
     SqliteStatement m_insertGroup; // kRowsPerInsert rows
     QString m_lastType;
     QByteArray m_lastTypeUtf8;
+    QStringList m_figureAssignments;          // filled at the first list
     std::optional<SqliteStatement> m_figures; // prepared once the figure columns exist
 };
 

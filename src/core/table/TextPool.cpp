@@ -5,6 +5,9 @@ namespace qvx {
 namespace {
 // Beyond this many distinct values a column is treated as one of unique texts.
 constexpr quint32 kMaxDedupEntries = 20000;
+// Past this many distinct values, a column where most texts added were new stops searching: its
+// texts (Settings, notes) would each be hashed and compared for nothing.
+constexpr quint32 kMostlyDistinctFrom = 1024;
 
 // FNV-1a over the code units: the same value for a text given as Latin-1 bytes or as UTF-16, so a
 // Latin-1 text can be looked up before it is widened into the pool.
@@ -18,6 +21,14 @@ template <typename Unit> size_t hashUnits(const Unit* data, qsizetype size) {
 size_t hashOf(QStringView text) {
     return hashUnits(text.utf16(), text.size());
 }
+
+bool sameText(QStringView stored, const char* data, qsizetype size) {
+    if (stored.size() != size) return false;
+    const char16_t* p = stored.utf16();
+    for (qsizetype i = 0; i < size; ++i)
+        if (p[i] != uchar(data[i])) return false;
+    return true;
+}
 } // namespace
 
 TextPool::TextPool() {
@@ -29,6 +40,7 @@ void TextPool::clear() {
     m_starts.assign(1, 0);
     m_slots.assign(256, 0);
     m_dedup = true;
+    m_adds = 0;
 }
 
 void TextPool::stopDeduplicating() {
@@ -50,12 +62,12 @@ quint32 TextPool::addLatin1(const char* data, qsizetype size) {
         m_chars.append(QLatin1StringView(data, size));
         return append(0);
     }
-    const QLatin1StringView text(data, size);
+    ++m_adds;
     const size_t hash = hashUnits(reinterpret_cast<const uchar*>(data), size);
     const size_t mask = m_slots.size() - 1;
     for (size_t h = hash & mask; m_slots[h]; h = (h + 1) & mask)
-        if (at(m_slots[h] - 1) == text) return m_slots[h] - 1;
-    m_chars.append(text);
+        if (sameText(at(m_slots[h] - 1), data, size)) return m_slots[h] - 1;
+    m_chars.append(QLatin1StringView(data, size));
     return append(hash);
 }
 
@@ -85,6 +97,7 @@ quint32 TextPool::commitLast() {
     const quint32 start = m_starts.back();
     const QStringView text = QStringView(m_chars).mid(start);
     if (!m_dedup) return append(0);
+    ++m_adds;
     const size_t hash = hashOf(text);
     const size_t mask = m_slots.size() - 1;
     for (size_t h = hash & mask; m_slots[h]; h = (h + 1) & mask) {
@@ -107,7 +120,7 @@ quint32 TextPool::append(size_t hash) {
     while (m_slots[h])
         h = (h + 1) & mask;
     m_slots[h] = index + 1;
-    if (count() >= kMaxDedupEntries)
+    if (count() >= kMaxDedupEntries || (count() >= kMostlyDistinctFrom && count() * 2 > m_adds))
         stopDeduplicating();
     else if (count() * 2 > m_slots.size())
         grow();

@@ -47,6 +47,7 @@ private:
     std::vector<quint32> m_starts; // count() + 1 entries
     std::vector<quint32> m_slots;  // open addressing: index + 1, 0 = empty
     bool m_dedup = true;
+    quint32 m_adds = 0; // texts added while sharing, found or new
     QStringDecoder m_utf8{QStringDecoder::Utf8, QStringConverter::Flag::Stateless};
 };
 
