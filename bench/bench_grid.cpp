@@ -1,7 +1,7 @@
 // Grid core figures on 100,000 report records with 40 input columns and a small chart blob each:
 // load with fetch-all (against SQLite reading the same statement into nothing), memory, one
 // column filter, a two-column sort and the CSV export; then the XLSX export of 100,000 rows x 90
-// columns against the CSV export of the same rows.
+// columns against the CSV export of the same rows. `bench_grid load` stops after the load figures.
 
 #include "core/db/Sqlite.h"
 #include "core/project/ProjectDb.h"
@@ -19,6 +19,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <ctime>
 
 using namespace qvx;
 
@@ -33,6 +34,14 @@ qint64 statusKb(const char* key) {
     for (const QByteArray& line : f.readAll().split('\n'))
         if (line.startsWith(key)) return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong();
     return 0;
+}
+
+// CPU time of this process in ms: on a machine shared with other work it shows the cost that the
+// wall time hides behind waiting for a core.
+double cpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
 void build(const QString& file) {
@@ -152,7 +161,7 @@ int main(int argc, char** argv) {
     const QString sql = browserStatement(QStringLiteral("datarep"), names, false);
 
     // The floor: SQLite stepping the statement and touching every value.
-    double floorMs = 0;
+    double floorMs = 0, floorCpuMs = 0;
     qint64 dataBytes = 0;
     {
         SqliteDb db(file, SqliteDb::Mode::ReadOnly);
@@ -161,6 +170,7 @@ int main(int argc, char** argv) {
         sqlite3_prepare_v2(db.handle(), s.constData(), -1, &st, nullptr);
         const int n = sqlite3_column_count(st);
         t.restart();
+        const double cpuStart = cpuMs();
         while (sqlite3_step(st) == SQLITE_ROW) {
             for (int i = 0; i < n; ++i) {
                 const int type = sqlite3_column_type(st, i);
@@ -173,23 +183,29 @@ int main(int argc, char** argv) {
             }
         }
         floorMs = t.nsecsElapsed() / 1e6;
+        floorCpuMs = cpuMs() - cpuStart;
         sqlite3_finalize(st);
     }
 
     const qint64 rssBefore = statusKb("VmRSS:");
     RecordSet rs;
     t.restart();
+    const double loadCpuStart = cpuMs();
     if (!rs.open({file, QStringLiteral("datarep"), sql, true})) return 1;
     const double loadMs = t.nsecsElapsed() / 1e6;
+    const double loadCpuMs = cpuMs() - loadCpuStart;
     const qint64 rssAfter = statusKb("VmRSS:");
     std::printf("load (fetch-all): %.0f ms for %d rows x %d columns; sqlite floor %.0f ms; ratio %.2f\n",
                 loadMs, rs.rowCount(), rs.columnCount(), floorMs, loadMs / floorMs);
+    std::printf("load CPU time: %.0f ms; sqlite floor %.0f ms; ratio %.2f\n", loadCpuMs, floorCpuMs,
+                loadCpuMs / floorCpuMs);
     const double dataMb = dataBytes / 1048576.0;
     const double heldMb = (rssAfter - rssBefore) / 1024.0;
     std::printf(
         "memory: record set %.1f MB by its own count, RSS grew %.1f MB (peak RSS %.1f MB); non-blob data "
         "%.1f MB; ratio %.2f\n",
         rs.memoryBytes() / 1048576.0, heldMb, statusKb("VmHWM:") / 1024.0, dataMb, heldMb / dataMb);
+    if (argc > 1 && qstrcmp(argv[1], "load") == 0) return 0;
 
     RecordView view(&rs);
     view.refresh();

@@ -1,10 +1,11 @@
 // Imports N report pages (default 1000) made from the real fixtures, each varied so that none is a
 // duplicate, into a new project, and prints reports per second, peak memory, the I/O floor of the
 // same pages (read page and chart, write the page copy, store both as blobs, one transaction per
-// report, no parsing), the parse time per page, and whether the cost per report grows with the
-// table. Then the cost of new pages in a large project: 200 small generated pages of one expert
-// (same profit, other inputs, pages that spill past a database page) into an empty project, the
-// same expert's G other pages (default 10,000), and 200 new pages into that project.
+// report, no parsing), the same I/O committed in batches as the import commits, the processor time
+// of each, the parse time per page, and whether the cost per report grows with the table. Then the
+// cost of new pages in a large project: 200 small generated pages of one expert (same profit,
+// other inputs, pages that spill past a database page) into an empty project, the same expert's G
+// other pages (default 10,000), and 200 new pages into that project.
 // Usage: bench_import [N] [G]
 
 #include "core/app/Startup.h"
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <optional>
 
 #include <fcntl.h>
@@ -78,6 +80,14 @@ QByteArray varied(const QByteArray& page, int i) {
         }
     }
     return page;
+}
+
+// CPU time of this process in ns: on a machine shared with other work it shows the cost that the
+// wall time hides behind waiting for a core or for the disk.
+qint64 cpuNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
 long peakMemoryKiB() {
@@ -301,6 +311,7 @@ int main(int argc, char** argv) {
     SqliteDb batchedDb(batchedProject.file);
     BatchedFloor batched{batchedDb, batchedProject.folder + QStringLiteral("/Reports/"), {}, {}};
     qint64 importNs = 0, floorNs = 0, batchedNs = 0, bytesIn = 0;
+    qint64 importCpuNs = 0, floorCpuNs = 0, batchedCpuNs = 0;
     QList<double> perBatchMs;
     ReportImportResult all;
     QTemporaryDir corpus;
@@ -319,23 +330,29 @@ int main(int argc, char** argv) {
         const bool floorFirst = (start / batch) % 2 == 0;
         auto runFloor = [&] {
             t.start();
+            const qint64 cpu = cpuNs();
             for (int k = 0; k < files.size(); ++k)
                 storeWithoutParsing(floorDb, floorFolder, files[k], start + k);
             floorNs += t.nsecsElapsed();
+            floorCpuNs += cpuNs() - cpu;
         };
         auto runBatched = [&] {
             t.start();
+            const qint64 cpu = cpuNs();
             for (int k = 0; k < files.size(); ++k)
                 batched.store(files[k], start + k);
             batched.finish();
             batchedNs += t.nsecsElapsed();
+            batchedCpuNs += cpuNs() - cpu;
         };
         if (floorFirst) runFloor();
         if (floorFirst) runBatched();
         t.start();
+        const qint64 cpu = cpuNs();
         const ReportImportResult r = importer.importFiles(files);
         const qint64 ns = t.nsecsElapsed();
         importNs += ns;
+        importCpuNs += cpuNs() - cpu;
         perBatchMs.append(ns / 1e6 / files.size());
         all.files += r.files;
         if (!floorFirst) runBatched();
@@ -360,6 +377,10 @@ int main(int argc, char** argv) {
                 batchedS, total / batchedS);
     std::printf("Import / floor: %.2f   Import / batched floor: %.2f\n", importS / floorS,
                 importS / batchedS);
+    std::printf("CPU time: import %.2f s, floor %.2f s, batched floor %.2f s; import / floor %.2f, import / "
+                "batched floor %.2f\n",
+                importCpuNs / 1e9, floorCpuNs / 1e9, batchedCpuNs / 1e9, double(importCpuNs) / floorCpuNs,
+                double(importCpuNs) / batchedCpuNs);
     const int tenth = qMax(1, int(perBatchMs.size()) / 10);
     double first = 0, last = 0;
     for (int k = 0; k < tenth; ++k) {

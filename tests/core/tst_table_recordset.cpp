@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+#include <cmath>
+
 using namespace qvx;
 
 class TableRecordSetTest : public QObject {
@@ -191,6 +193,93 @@ private slots:
         QVERIFY(!rs.open({m_db, QStringLiteral("datarep"), QStringLiteral("select nope from datarep")}));
         QCOMPARE(rs.rowCount(), 0);
         QCOMPARE(errors.errors.size(), 1);
+    }
+
+    // The table that edits go to cannot be read (a view over a table that is gone): the set says
+    // so instead of opening with every column silently read-only.
+    void unreadableTargetTableIsReported() {
+        {
+            SqliteDb db(m_db);
+            db.exec(QStringLiteral("CREATE TABLE gone (x)"));
+            db.exec(QStringLiteral("CREATE VIEW edits AS SELECT x FROM gone"));
+            db.exec(QStringLiteral("DROP TABLE gone"));
+        }
+        test::DbErrorRecorder errors;
+        RecordSet rs;
+        QVERIFY(!rs.open({m_db, QStringLiteral("edits"), QStringLiteral("select id, Name from datarep")}));
+        QCOMPARE(rs.rowCount(), 0);
+        QCOMPARE(errors.errors.size(), 1);
+        QVERIFY2(errors.errors.first().contains(QLatin1String("gone")), qPrintable(errors.errors.first()));
+    }
+
+    // Texts keep their characters and read as numbers where they are numbers, however often they
+    // repeat, in whichever encoding, loaded at once or page by page, and past the number of
+    // distinct values at which a column stops sharing equal texts.
+    void textCellsKeepTextAndNumber_data() {
+        QTest::addColumn<bool>("fetchAll");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("distinct"); // made-up distinct texts before the repeated ones
+        QTest::newRow("at once") << true << 0 << 0;
+        QTest::newRow("pages of 7") << false << 7 << 0;
+        QTest::newRow("past sharing, at once") << true << 0 << 20100;
+        QTest::newRow("past sharing, pages of 5000") << false << 5000 << 20100;
+    }
+    void textCellsKeepTextAndNumber() {
+        QFETCH(bool, fetchAll);
+        QFETCH(int, page);
+        QFETCH(int, distinct);
+        const QStringList values = {QStringLiteral("1.5"),
+                                    QStringLiteral("abc"),
+                                    QStringLiteral("Прибыль"),
+                                    QStringLiteral("1.5"),
+                                    QString(),
+                                    QStringLiteral(" 2"),
+                                    QStringLiteral("1e3"),
+                                    QStringLiteral("Прибыль"),
+                                    QStringLiteral("x1"),
+                                    QStringLiteral("-0.25"),
+                                    QStringLiteral("abc"),
+                                    QStringLiteral("1e3")};
+        const double nan = std::nan("");
+        const QList<double> numbers = {1.5, nan, nan, 1.5, nan, nan, 1000, nan, nan, -0.25, nan, 1000};
+        QStringList texts;
+        for (int i = 0; i < distinct; ++i)
+            texts.append(QStringLiteral("%1").arg(i + 7));
+        for (int round = 0; round < 3; ++round)
+            texts += values;
+        {
+            SqliteDb db(m_db);
+            db.exec(QStringLiteral("DROP TABLE IF EXISTS texts"));
+            db.exec(QStringLiteral("CREATE TABLE texts (id integer PRIMARY KEY, v text)"));
+            Transaction tx(db);
+            auto st = db.prepare(QStringLiteral("INSERT INTO texts (v) VALUES (?)"));
+            for (const QString& t : std::as_const(texts)) {
+                st.reset();
+                st.bindText(1, t);
+                st.run();
+            }
+            tx.commit();
+        }
+        RecordSet rs;
+        QVERIFY(rs.open({m_db, QStringLiteral("texts"), QStringLiteral("select id, v from texts order by id"),
+                         fetchAll, page}));
+        while (rs.canFetchMore())
+            rs.fetchMore();
+        QCOMPARE(rs.rowCount(), texts.size());
+        for (int r = 0; r < rs.rowCount(); ++r) {
+            QCOMPARE(rs.textView(r, 1), QStringView(texts[r]));
+            const double expected = r < distinct ? r + 7 : numbers[(r - distinct) % values.size()];
+            if (std::isnan(expected))
+                QVERIFY2(std::isnan(rs.number(r, 1)), qPrintable(texts[r]));
+            else
+                QCOMPARE(rs.number(r, 1), expected);
+        }
+        // While the column shares equal texts, repeats point at one.
+        if (distinct == 0) {
+            QCOMPARE(rs.textIndex(3, 1), rs.textIndex(0, 1));
+            QCOMPARE(rs.textIndex(7, 1), rs.textIndex(2, 1));
+            QVERIFY(rs.textIndex(1, 1) != rs.textIndex(0, 1));
+        }
     }
 
     void pagedLoading() {

@@ -302,29 +302,51 @@ private slots:
         QCOMPARE(tradeRows(), 356);
     }
 
-    // A trade row that cannot be stored takes its record with it: no record without all its trades,
-    // the page copy removed, the failure named; the next page is stored whole.
+    // A trade row or the figures that cannot be stored take their record with it: no record
+    // without all its trades, the page copy removed, the failure named; the next page is stored
+    // whole with its figures, although the failed record (a page without inputs: it adds no column
+    // of its own) had added the figure columns, which the import has to read again.
+    void failedTradeRowStoresNoRecord_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("copies"); // its copies in the Reports folder
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a trade row") << QStringLiteral("reports-en/en_b1441_EURUSD_D1_string-inputs.htm")
+                                     << QStringLiteral("*DQN*")
+                                     << QStringLiteral("BEFORE INSERT ON trades WHEN new.Seq = 50")
+                                     << QStringLiteral("disk I/O error");
+        // The record's one update: its page, chart and figures, after its list added the figure
+        // columns.
+        QTest::newRow("the figures") << QStringLiteral(
+                                            "reports-en/en_b1420_SPX500_M30_openprices_no-params.htm")
+                                     << QStringLiteral("*_test_*")
+                                     << QStringLiteral("BEFORE UPDATE ON datarep WHEN new.Name = 'test'")
+                                     << QStringLiteral("disk full");
+    }
     void failedTradeRowStoresNoRecord() {
         QVX_REQUIRE_SHARED_FIXTURES();
+        QFETCH(QString, page);
+        QFETCH(QString, copies);
+        QFETCH(QString, trigger);
+        QFETCH(QString, reason);
         {
             SqliteDb db(app().ProjectFile);
             ensureTradeSchema(db);
-            db.exec(QStringLiteral("CREATE TRIGGER refuse_row BEFORE INSERT ON trades WHEN new.Seq = 50 "
-                                   "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
+            db.exec(QStringLiteral("CREATE TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, '%2'); END")
+                        .arg(trigger, reason));
         }
         test::DbErrorRecorder errors;
         ReportImporter importer(ProjectPaths::current(), app().SettingsFile);
         const ReportImportResult result = importer.importFiles(
-            {test::sharedFixture("reports-en/en_b1441_EURUSD_D1_string-inputs.htm"),
+            {test::sharedFixture(page),
              test::sharedFixture("reports-other/fr_b1090_JCSPatterns_H1_bool-bare-LF.htm")});
         QCOMPARE(result.files[0].status, ReportFileStatus::Failed);
-        QVERIFY2(result.files[0].detail.contains(QLatin1String("disk I/O error")),
-                 qPrintable(result.files[0].detail));
+        QVERIFY2(result.files[0].detail.contains(reason), qPrintable(result.files[0].detail));
         QCOMPARE(result.imported(), 1); // the second page has 28 rows
         QCOMPARE(test::column(QStringLiteral("select Name from datarep")), QStringList{"JCSPatterns"});
         QCOMPARE(tradeRows(), 28);
-        QCOMPARE(QDir(app().projectFolder() + QStringLiteral("/Reports")).entryList({"*DQN*"}),
-                 QStringList());
+        QCOMPARE(figureOf("ListTrades", result.files[1].recordId), 14.0);
+        QCOMPARE(QDir(app().projectFolder() + QStringLiteral("/Reports")).entryList({copies}), QStringList());
         QVERIFY(!errors.errors.isEmpty());
     }
 

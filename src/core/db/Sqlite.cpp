@@ -54,7 +54,9 @@ SqliteDb& SqliteDb::operator=(SqliteDb&& other) noexcept {
 
 void SqliteDb::open(const QString& path, Mode mode) {
     close();
-    int flags = SQLITE_OPEN_FULLMUTEX;
+    // A connection is only ever used by the thread that opened it: no lock around every call
+    // (the grid reads millions of cells through one).
+    int flags = SQLITE_OPEN_NOMUTEX;
     switch (mode) {
     case Mode::ReadWrite:
         flags |= SQLITE_OPEN_READWRITE;
@@ -163,6 +165,12 @@ SqliteStatement& SqliteStatement::bindText(int index, const QString& value) {
     return *this;
 }
 
+SqliteStatement& SqliteStatement::bindUtf8(int index, const char* data, int size) {
+    const int rc = sqlite3_bind_text(m_stmt, index, data, size, SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK) fail(rc);
+    return *this;
+}
+
 SqliteStatement& SqliteStatement::bindBlob(int index, const QByteArray& value) {
     // An empty array binds a zero-length blob, not NULL.
     const int rc = sqlite3_bind_blob64(m_stmt, index, value.isEmpty() ? "" : value.constData(),
@@ -238,6 +246,11 @@ int SqliteStatement::columnCount() const {
 
 QString SqliteStatement::columnName(int column) const {
     return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
+}
+
+QString SqliteStatement::columnDeclType(int column) const {
+    const char* type = sqlite3_column_decltype(m_stmt, column);
+    return type ? QString::fromUtf8(type) : QString();
 }
 
 bool SqliteStatement::isNull(int column) const {

@@ -74,6 +74,8 @@ public:
 
     // Parameters are numbered from 1, or named (":Name").
     SqliteStatement& bindText(int index, const QString& value);
+    // Text already in UTF-8 (copied by SQLite), without a conversion.
+    SqliteStatement& bindUtf8(int index, const char* data, int size);
     SqliteStatement& bindBlob(int index, const QByteArray& value);
     SqliteStatement& bindNull(int index);
     SqliteStatement& bindInt64(int index, qint64 value);
@@ -95,6 +97,7 @@ public:
 
     int columnCount() const;
     QString columnName(int column) const;
+    QString columnDeclType(int column) const;
     bool isNull(int column) const;
     QString text(int column) const;
     QByteArray blob(int column) const;
@@ -103,6 +106,8 @@ public:
     // The value with SQLite's own storage class: null, integer, real, text or blob.
     QVariant value(int column) const;
     int columnIndex(const QString& name) const;
+    // For loops that read millions of cells through the C API; the statement stays owned here.
+    sqlite3_stmt* handle() const { return m_stmt; }
 
 private:
     [[noreturn]] void fail(int rc) const;

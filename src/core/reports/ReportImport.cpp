@@ -5,6 +5,7 @@
 #include "core/base/FileSearch.h"
 #include "core/db/SqlQuote.h"
 #include "core/db/Sqlite.h"
+#include "core/db/StatementCache.h"
 #include "core/db/TableColumns.h"
 #include "core/project/ProjectPaths.h"
 #include "core/reports/ReportPage.h"
@@ -257,6 +258,7 @@ bool ReportImporter::ensureOpen(QString& error) {
         }
         m_db = std::move(db);
         m_columns = std::move(columns);
+        m_statements = std::make_unique<StatementCache>(*m_db);
         return true;
     } catch (const SqlError& e) {
         error = e.message();
@@ -278,6 +280,8 @@ bool ReportImporter::beginBatch(QString& error) {
         // process may have added some.
         m_batch = std::make_unique<Transaction>(*m_db);
         m_columns->reload(*m_db, QStringLiteral("datarep"));
+        // The trades schema is checked again under the new lock.
+        m_trades.reset();
         m_batchAge.start();
         m_batchLost.clear();
         return true;
@@ -287,6 +291,11 @@ bool ReportImporter::beginBatch(QString& error) {
         reportDbError(QStringLiteral("%1: %2").arg(m_project.file, e.message()));
         return false;
     }
+}
+
+void ReportImporter::forgetPrepared() {
+    m_trades.reset();
+    if (m_statements) m_statements->clear();
 }
 
 void ReportImporter::failPending(ReportImportResult& result, const QString& reason) {
@@ -383,11 +392,13 @@ bool ReportImporter::isDuplicate(const QList<TSqlData>& fields, const QString& s
             if (key.startsWith(QLatin1String("var_")) == inputs && m_columns->contains(f.Field))
                 add(f.Field, f.Value);
         }
-    auto st = m_db->prepare(QStringLiteral("select id from datarep where ") + allOf(terms, 0, terms.size()) +
-                            QStringLiteral(" limit 1"));
+    SqliteStatement& st = m_statements->get(QStringLiteral("select id from datarep where ") +
+                                            allOf(terms, 0, terms.size()) + QStringLiteral(" limit 1"));
     for (int i = 0; i < values.size(); ++i)
         st.bindText(i + 1, values[i]);
-    return st.step();
+    const bool found = st.step();
+    st.reset(); // ends the read before the record is written
+    return found;
 }
 
 bool ReportImporter::SaveReportToBase(const QStringList& inputs, const QList<TSqlData>& fields,
@@ -405,14 +416,15 @@ bool ReportImporter::SaveReportToBase(const QStringList& inputs, const QList<TSq
     const QString settingsText = joinInputs(inputs);
 
     QStringList created; // files this report wrote, removed again when it is not stored
-    bool columnsAdded = false;
     auto undo = [&](const QString& reason) {
         for (const QString& path : std::as_const(created))
             QFile::remove(path);
         try {
+            forgetPrepared();
             m_db->exec(QStringLiteral("ROLLBACK TO report"));
             m_db->exec(QStringLiteral("RELEASE report"));
-            if (columnsAdded) m_columns->reload(*m_db, QStringLiteral("datarep"));
+            // Input and trade figure columns the record added are gone again.
+            m_columns->reload(*m_db, QStringLiteral("datarep"));
         } catch (const SqlError& e) {
             // The whole transaction is gone: so are the reports stored in it before this one.
             m_batchLost = reason.isEmpty() ? e.message() : reason;
@@ -479,7 +491,6 @@ bool ReportImporter::SaveReportToBase(const QStringList& inputs, const QList<TSq
                 continue;
             }
             QString columnError;
-            columnsAdded = true;
             if (!m_columns->ensure(*m_db, f.Field, columnTypeFor(f.Value).trimmed(), &columnError))
                 throw SqlError(columnError, 1);
             ++i;
@@ -498,7 +509,7 @@ bool ReportImporter::SaveReportToBase(const QStringList& inputs, const QList<TSq
             sql += quoteIdent(m_columns->spelling(f.Field)) + QLatin1Char(',');
         sql += QStringLiteral("Settings) values (") + QStringLiteral("?,").repeated(record.size()) +
                QStringLiteral("?)");
-        auto insert = m_db->prepare(sql);
+        SqliteStatement& insert = m_statements->get(sql);
         int n = 0;
         for (const TSqlData& f : std::as_const(record))
             insert.bindText(++n, f.Value);
@@ -545,7 +556,15 @@ bool ReportImporter::SaveReportToBase(const QStringList& inputs, const QList<TSq
             QFile::remove(m_reportsFolder + base + QStringLiteral(".gif"));
         }
 
-        auto update = m_db->prepare(QStringLiteral("update datarep set Screen = ?, Report = ? where id = ?"));
+        // The trade rows, then the page, the chart and the trade figures in one update: each update
+        // of the row writes its page again.
+        if (!m_trades) m_trades = std::make_unique<TradeStore>(*m_db);
+        const TradeList trades = m_trades->storeRows(id, page, m_tradeWords);
+        addTradeListNotes(trades, outcome.notes);
+        const QStringList& figures = m_trades->figureAssignments(*m_columns);
+        SqliteStatement& update =
+            m_statements->get(QStringLiteral("update datarep set Screen = ?, Report = ?, ") +
+                              figures.join(QStringLiteral(", ")) + QStringLiteral(" where id = ?"));
         if (chart.isEmpty())
             update.bindNull(1);
         else
@@ -554,11 +573,13 @@ bool ReportImporter::SaveReportToBase(const QStringList& inputs, const QList<TSq
             update.bindBlob(2, pageCopy);
         else
             update.bindNull(2);
-        update.bindInt64(3, id);
+        int parameter = 2;
+        for (const QVariant& v : tradeFigureValues(computeTradeFigures(trades.rows)))
+            update.bindVariant(++parameter, v);
+        update.bindInt64(++parameter, id);
         update.run();
         if (m_db->changes() != 1)
             throw SqlError(QStringLiteral("the database did not take the page of the record"), 1);
-        storeImportedTrades(*m_db, id, page, m_tradeWords, outcome.notes);
         m_db->exec(QStringLiteral("RELEASE report"));
         outcome.status = ReportFileStatus::Imported;
         outcome.recordId = id;
@@ -670,6 +691,8 @@ ReportImportResult ReportImporter::importFiles(const QStringList& files,
         }
     }
     if (!finishBatch(result)) result.stopped = true;
+    m_trades.reset();
+    m_statements.reset();
     m_columns.reset();
     m_db.reset();
     return result;

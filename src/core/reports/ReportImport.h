@@ -21,7 +21,9 @@
 namespace qvx {
 
 class SqliteDb;
+class StatementCache;
 class TableColumns;
+class TradeStore;
 class Transaction;
 
 enum class ReportFileStatus {
@@ -115,6 +117,8 @@ private:
     void settleOutcome(ReportImportResult& result);
     void failPending(ReportImportResult& result, const QString& reason);
     bool isDuplicate(const QList<TSqlData>& fields, const QString& settingsText);
+    // Forgets what was prepared on a schema a rollback may have undone.
+    void forgetPrepared();
 
     ProjectPaths m_project;
     QString m_reportsFolder; // native, with a trailing separator
@@ -124,7 +128,10 @@ private:
     bool m_allReports = false;
     std::unique_ptr<SqliteDb> m_db;
     std::unique_ptr<TableColumns> m_columns; // the columns of datarep, read again in every batch
-    std::unique_ptr<Transaction> m_batch;    // the open write transaction, if any
+    // Declared after m_db, so they go before the connection does.
+    std::unique_ptr<StatementCache> m_statements; // duplicate checks, inserts, page updates
+    std::unique_ptr<TradeStore> m_trades;         // made in each batch at its first trade list
+    std::unique_ptr<Transaction> m_batch;         // the open write transaction, if any
     QElapsedTimer m_batchAge;
     int m_batchMs = 250; // work per commit: one sync for many reports
     // Reports stored in the open batch, by their index in the result, with the copies they wrote.

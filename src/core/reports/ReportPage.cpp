@@ -107,7 +107,14 @@ qsizetype indexOfAsciiCaseless(const QByteArray& haystack, const char* needle, q
     const char first = needle[0];
     const char firstUpper = (first >= 'a' && first <= 'z') ? char(first - 'a' + 'A') : first;
     for (qsizetype i = from; i + n <= size; ++i) {
-        if (data[i] != first && data[i] != firstUpper) continue;
+        if (first == firstUpper) {
+            // Not a letter ("<img", "<body"): memchr skips to the next candidate.
+            const void* hit = std::memchr(data + i, first, size_t(size - n + 1 - i));
+            if (!hit) return -1;
+            i = static_cast<const char*>(hit) - data;
+        } else if (data[i] != first && data[i] != firstUpper) {
+            continue;
+        }
         qsizetype k = 1;
         while (k < n && lowerAscii(data[i + k]) == needle[k])
             ++k;

@@ -24,8 +24,8 @@ bool hasProfit(const TradeRow& r) {
 
 // Year * 12 + month - 1 of a row time.
 int monthIndex(qint64 time) {
-    const QString text = tradeTimeText(time); // YYYY-MM-DD ...
-    return text.left(4).toInt() * 12 + text.mid(5, 2).toInt() - 1;
+    const TradeClock c = tradeClockOf(time);
+    return int(c.year) * 12 + int(c.month) - 1;
 }
 
 // Stored rounded: money to the cent, the rest to `decimals` places, so the grid shows no float noise.

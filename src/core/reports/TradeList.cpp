@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -171,7 +172,7 @@ bool parseTradeTime(const char* begin, const char* end, qint64& time) {
     return true;
 }
 
-QString tradeTimeText(qint64 time) {
+TradeClock tradeClockOf(qint64 time) {
     // The inverse of daysFromCivil.
     const qint64 days = (time >= 0 ? time : time - 86399) / 86400;
     const qint64 secs = time - days * 86400;
@@ -184,8 +185,35 @@ QString tradeTimeText(qint64 time) {
     const unsigned d = doy - (153 * mp + 2) / 5 + 1;
     const unsigned m = mp < 10 ? mp + 3 : mp - 9;
     const qint64 y = qint64(yoe) + era * 400 + (m <= 2);
-    return QString::asprintf("%04lld-%02u-%02u %02d:%02d", static_cast<long long>(y), m, d, int(secs / 3600),
-                             int(secs % 3600 / 60));
+    return {y, m, d, int(secs / 3600), int(secs % 3600 / 60)};
+}
+
+int writeTradeTime(qint64 time, char* out) {
+    const TradeClock c = tradeClockOf(time);
+    if (c.year < 0 || c.year > 9999)
+        return std::snprintf(out, kTradeTimeBufferSize, "%04lld-%02u-%02u %02d:%02d",
+                             static_cast<long long>(c.year), c.month, c.day, c.hour, c.minute);
+    // Written digit by digit: the import stores one such text per trade row.
+    auto two = [](char* p, unsigned v) {
+        p[0] = char('0' + v / 10);
+        p[1] = char('0' + v % 10);
+    };
+    two(out, unsigned(c.year / 100));
+    two(out + 2, unsigned(c.year % 100));
+    out[4] = '-';
+    two(out + 5, c.month);
+    out[7] = '-';
+    two(out + 8, c.day);
+    out[10] = ' ';
+    two(out + 11, unsigned(c.hour));
+    out[13] = ':';
+    two(out + 14, unsigned(c.minute));
+    return 16;
+}
+
+QString tradeTimeText(qint64 time) {
+    char text[kTradeTimeBufferSize];
+    return QString::fromLatin1(text, writeTradeTime(time, text));
 }
 
 QStringList TradeList::problems() const {

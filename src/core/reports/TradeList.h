@@ -46,8 +46,22 @@ struct TradeList {
 // Reads the trade list of `page` (the whole page as stored, any encoding the report pages use).
 TradeList readTradeList(const QByteArray& page, const TradeTypeWords& words);
 
+// The calendar date and clock time of a time of a row.
+struct TradeClock {
+    qint64 year;
+    unsigned month; // 1..12
+    unsigned day;   // 1..31
+    int hour;
+    int minute;
+};
+TradeClock tradeClockOf(qint64 time);
+
 // "YYYY-MM-DD HH:MM" of a time of a row.
 QString tradeTimeText(qint64 time);
+// The same text written into `out` (kTradeTimeBufferSize bytes, no terminating zero counted);
+// returns its length.
+constexpr int kTradeTimeBufferSize = 32;
+int writeTradeTime(qint64 time, char* out);
 // The time of "YYYY.MM.DD HH:MM[:SS]" (or with "-"); false when the text is no such time.
 bool parseTradeTime(const char* begin, const char* end, qint64& time);
 

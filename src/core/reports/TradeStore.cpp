@@ -3,6 +3,7 @@
 #include "core/base/DbErrors.h"
 #include "core/db/SqlQuote.h"
 #include "core/db/Sqlite.h"
+#include "core/db/TableColumns.h"
 #include "core/project/ProjectPaths.h"
 #include "core/reports/TradeFigures.h"
 #include "core/settings/ProjectSettings.h"
@@ -10,13 +11,23 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
 #include <cmath>
 
 namespace qvx {
 
 namespace {
+
+// "INSERT INTO trades ... VALUES (...), (...)" for `rows` rows.
+QString insertStatement(int rows) {
+    QStringList groups;
+    for (int i = 0; i < rows; ++i)
+        groups.append(QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    return QStringLiteral(
+               "INSERT INTO trades (ReportId, Seq, Time, Type, OrderNo, Size, Price, SL, TP, Profit, "
+               "Balance) VALUES ") +
+           groups.join(QStringLiteral(", "));
+}
 
 void bindOptional(SqliteStatement& st, int index, double value) {
     if (std::isnan(value))
@@ -25,69 +36,97 @@ void bindOptional(SqliteStatement& st, int index, double value) {
         st.bindDouble(index, value);
 }
 
-// The figure columns of datarep where missing; added with the first stored list, so a project
-// that never held one keeps its fixed layout.
-void ensureFigureColumns(SqliteDb& db) {
-    QSet<QString> columns;
-    auto info = db.prepare(QStringLiteral("PRAGMA table_info(datarep)"));
-    while (info.step())
-        columns.insert(info.text(1).toLower());
-    for (const TradeFigureColumn& c : tradeFigureColumns())
-        if (!columns.contains(QString::fromLatin1(c.name).toLower()))
-            db.exec(QStringLiteral("ALTER TABLE datarep ADD ") + quoteIdent(QLatin1String(c.name)) +
-                    QLatin1Char(' ') + QLatin1String(c.type));
-}
-
-void storeFigures(SqliteDb& db, qint64 reportId, const TradeList& list) {
-    QStringList sets;
-    for (const TradeFigureColumn& c : tradeFigureColumns())
-        sets.append(quoteIdent(QLatin1String(c.name)) + QStringLiteral("=?"));
-    auto st = db.prepare(QStringLiteral("update datarep set ") + sets.join(QStringLiteral(", ")) +
-                         QStringLiteral(" where id=?"));
-    const QList<QVariant> values = tradeFigureValues(computeTradeFigures(list.rows));
-    int i = 1;
-    for (const QVariant& v : values)
-        st.bindVariant(i++, v);
-    st.bindInt64(i, reportId);
-    st.run();
-}
-
 } // namespace
 
-TradeList storeRecordTrades(SqliteDb& db, qint64 reportId, const QByteArray& page,
-                            const TradeTypeWords& words) {
-    ensureTradeSchema(db);
-    ensureFigureColumns(db);
-    TradeList list = readTradeList(page, words);
-    auto clear = db.prepare(QStringLiteral("DELETE FROM trades WHERE ReportId=?"));
-    clear.bindInt64(1, reportId);
-    clear.run();
-    auto insert = db.prepare(
-        QStringLiteral("INSERT INTO trades (ReportId, Seq, Time, Type, OrderNo, Size, Price, SL, TP, Profit, "
-                       "Balance) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    for (const TradeRow& r : list.rows) {
-        insert.reset();
-        insert.bindInt64(1, reportId).bindInt64(2, r.seq).bindText(3, tradeTimeText(r.time));
-        insert.bindText(4, r.type);
-        if (r.order != 0)
-            insert.bindInt64(5, r.order);
-        else
-            insert.bindNull(5);
-        bindOptional(insert, 6, r.size);
-        bindOptional(insert, 7, r.price);
-        bindOptional(insert, 8, r.sl);
-        bindOptional(insert, 9, r.tp);
-        bindOptional(insert, 10, r.profit);
-        bindOptional(insert, 11, r.balance);
-        insert.run();
+TradeStore::TradeStore(SqliteDb& db)
+    : m_db((ensureTradeSchema(db), db))
+    , m_clear(db, QStringLiteral("DELETE FROM trades WHERE ReportId=?"))
+    , m_insert(db, insertStatement(1))
+    , m_insertGroup(db, insertStatement(kRowsPerInsert)) {}
+
+void TradeStore::bindRow(SqliteStatement& st, int first, qint64 reportId, const TradeRow& r) {
+    // Rows of one list share a few type words: each is converted once.
+    if (r.type != m_lastType) {
+        m_lastType = r.type;
+        m_lastTypeUtf8 = r.type.toUtf8();
     }
-    storeFigures(db, reportId, list);
+    char time[kTradeTimeBufferSize];
+    st.bindInt64(first + 1, reportId).bindInt64(first + 2, r.seq);
+    st.bindUtf8(first + 3, time, writeTradeTime(r.time, time));
+    st.bindUtf8(first + 4, m_lastTypeUtf8.constData(), int(m_lastTypeUtf8.size()));
+    if (r.order != 0)
+        st.bindInt64(first + 5, r.order);
+    else
+        st.bindNull(first + 5);
+    const double numbers[] = {r.size, r.price, r.sl, r.tp, r.profit, r.balance};
+    for (int i = 0; i < 6; ++i)
+        bindOptional(st, first + 6 + i, numbers[i]);
+}
+
+TradeList TradeStore::store(qint64 reportId, const QByteArray& page, const TradeTypeWords& words,
+                            TableColumns& columns) {
+    TradeList list = storeRows(reportId, page, words);
+    storeFigures(reportId, list, columns);
     return list;
 }
 
-void storeImportedTrades(SqliteDb& db, qint64 reportId, const QByteArray& page, const TradeTypeWords& words,
-                         QStringList& notes) {
-    const TradeList list = storeRecordTrades(db, reportId, page, words);
+TradeList TradeStore::storeRows(qint64 reportId, const QByteArray& page, const TradeTypeWords& words) {
+    TradeList list = readTradeList(page, words);
+    m_clear.reset();
+    m_clear.bindInt64(1, reportId);
+    m_clear.run();
+    // Rows go in kRowsPerInsert at a time: one statement run per group instead of per row.
+    const std::vector<TradeRow>& rows = list.rows;
+    size_t next = 0;
+    for (; next + kRowsPerInsert <= rows.size(); next += kRowsPerInsert) {
+        m_insertGroup.reset();
+        for (int k = 0; k < kRowsPerInsert; ++k)
+            bindRow(m_insertGroup, k * kTradeColumns, reportId, rows[next + k]);
+        m_insertGroup.run();
+    }
+    for (; next < rows.size(); ++next) {
+        m_insert.reset();
+        bindRow(m_insert, 0, reportId, rows[next]);
+        m_insert.run();
+    }
+    return list;
+}
+
+const QStringList& TradeStore::figureAssignments(TableColumns& columns) {
+    if (m_figureAssignments.isEmpty()) {
+        QStringList sets;
+        for (const TradeFigureColumn& c : tradeFigureColumns()) {
+            QString error;
+            if (!columns.ensure(m_db, QLatin1String(c.name), QLatin1String(c.type), &error))
+                throw SqlError(error, 1);
+            sets.append(quoteIdent(columns.spelling(QLatin1String(c.name))) + QStringLiteral("=?"));
+        }
+        m_figureAssignments = sets;
+    }
+    return m_figureAssignments;
+}
+
+void TradeStore::storeFigures(qint64 reportId, const TradeList& list, TableColumns& columns) {
+    if (!m_figures)
+        m_figures.emplace(m_db, QStringLiteral("update datarep set ") +
+                                    figureAssignments(columns).join(QStringLiteral(", ")) +
+                                    QStringLiteral(" where id=?"));
+    m_figures->reset();
+    const QList<QVariant> values = tradeFigureValues(computeTradeFigures(list.rows));
+    int i = 1;
+    for (const QVariant& v : values)
+        m_figures->bindVariant(i++, v);
+    m_figures->bindInt64(i, reportId);
+    m_figures->run();
+}
+
+TradeList storeRecordTrades(SqliteDb& db, qint64 reportId, const QByteArray& page,
+                            const TradeTypeWords& words) {
+    TableColumns columns(db, QStringLiteral("datarep"));
+    return TradeStore(db).store(reportId, page, words, columns);
+}
+
+void addTradeListNotes(const TradeList& list, QStringList& notes) {
     if (!list.found) notes.append(QStringLiteral("no trade list: no balance curve or trade figures"));
     notes += list.problems();
 }
@@ -170,6 +209,8 @@ TradeFillResult fillStoredTrades(const ProjectPaths& project, const QString& set
         }
         auto read = db.prepare(QStringLiteral(
             "SELECT Report, Name, Symbol, Period, Model, DateFrom, DateTo FROM datarep WHERE id=?"));
+        TableColumns columns(db, QStringLiteral("datarep"));
+        std::optional<TradeStore> store; // made again after a record is rolled back
         // Batches of about a quarter second: few syncs, and a cancel is answered quickly.
         size_t next = 0;
         while (next < ids.size()) {
@@ -203,7 +244,8 @@ TradeFillResult fillStoredTrades(const ProjectPaths& project, const QString& set
                 // A savepoint per record: one that fails leaves the others of its batch stored.
                 db.exec(QStringLiteral("SAVEPOINT fill_record"));
                 try {
-                    const TradeList list = storeRecordTrades(db, id, page, words);
+                    if (!store) store.emplace(db);
+                    const TradeList list = store->store(id, page, words, columns);
                     db.exec(QStringLiteral("RELEASE fill_record"));
                     result.withList += list.found;
                     for (const QString& problem : list.problems())
@@ -211,6 +253,8 @@ TradeFillResult fillStoredTrades(const ProjectPaths& project, const QString& set
                 } catch (const SqlError& e) {
                     db.exec(QStringLiteral("ROLLBACK TO fill_record"));
                     db.exec(QStringLiteral("RELEASE fill_record"));
+                    store.reset();
+                    columns.reload(db, QStringLiteral("datarep"));
                     ++result.failed;
                     result.notes.append(QStringLiteral("%1: %2").arg(id).arg(e.message()));
                     reportDbError(QStringLiteral("%1: %2").arg(project.file, e.message()));

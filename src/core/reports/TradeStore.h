@@ -5,6 +5,7 @@
 // whose records were imported before the table existed. The trade figures go into columns of
 // datarep at the same time.
 
+#include "core/db/Sqlite.h"
 #include "core/project/ProjectDb.h"
 #include "core/project/ProjectSchema.h"
 #include "core/reports/TradeList.h"
@@ -14,20 +15,58 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace qvx {
 
-class SqliteDb;
+class TableColumns;
 
-// Reads the trade list of `page` and stores it for record `reportId` (replacing rows it had) with
-// its figures; the caller's transaction makes it part of the record. Throws SqlError.
+// Stores the trade lists of records through statements prepared once. Valid while the schema it
+// was made on stands: its owner makes a new one after a rollback that may have undone the trades
+// table or a figure column.
+class TradeStore {
+public:
+    // Ensures the trades schema. Throws SqlError.
+    explicit TradeStore(SqliteDb& db);
+
+    // Reads the trade list of `page` and stores it for record `reportId` (replacing rows it had)
+    // with its figures, adding the figure columns to datarep (`columns`, read by the caller) where
+    // missing; the caller's transaction makes it part of the record. Throws SqlError.
+    TradeList store(qint64 reportId, const QByteArray& page, const TradeTypeWords& words,
+                    TableColumns& columns);
+    // The rows alone: the import writes the figures with the record's page, in one update of the
+    // row instead of two (each rewrites the page). Throws SqlError.
+    TradeList storeRows(qint64 reportId, const QByteArray& page, const TradeTypeWords& words);
+    // "Column=?" for each figure column of datarep, as the table spells it, the columns added where
+    // missing (with the first stored list, so a project that never held one keeps its fixed
+    // layout). Throws SqlError.
+    const QStringList& figureAssignments(TableColumns& columns);
+
+private:
+    static constexpr int kTradeColumns = 11; // values of one row
+    static constexpr int kRowsPerInsert = 32;
+
+    // Binds one row's values from parameter first + 1 on.
+    void bindRow(SqliteStatement& st, int first, qint64 reportId, const TradeRow& row);
+    void storeFigures(qint64 reportId, const TradeList& list, TableColumns& columns);
+
+    SqliteDb& m_db;
+    SqliteStatement m_clear;
+    SqliteStatement m_insert;      // one row
+    SqliteStatement m_insertGroup; // kRowsPerInsert rows
+    QString m_lastType;
+    QByteArray m_lastTypeUtf8;
+    QStringList m_figureAssignments;          // filled at the first list
+    std::optional<SqliteStatement> m_figures; // prepared once the figure columns exist
+};
+
+// One record's list through a TradeStore of its own. Throws SqlError.
 TradeList storeRecordTrades(SqliteDb& db, qint64 reportId, const QByteArray& page,
                             const TradeTypeWords& words);
 
-// The import's hook: stores as above and adds a note per problem of the list to `notes`.
-void storeImportedTrades(SqliteDb& db, qint64 reportId, const QByteArray& page, const TradeTypeWords& words,
-                         QStringList& notes);
+// The import's notes on a stored list: one per problem, and one when the page has none.
+void addTradeListNotes(const TradeList& list, QStringList& notes);
 
 // The stored rows of a record in list order; empty when it has none or they cannot be read.
 std::vector<TradeRow> loadTrades(const QString& dbFile, qint64 reportId);

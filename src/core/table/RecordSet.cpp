@@ -90,13 +90,7 @@ bool RecordSet::open(const Source& source) {
     m_source.sql = stripStatement(source.sql);
     try {
         SqliteDb db(m_source.dbFile, SqliteDb::Mode::ReadOnly);
-        sqlite3_stmt* st = nullptr;
-        const QByteArray sql = m_source.sql.toUtf8();
-        if (sqlite3_prepare_v2(db.handle(), sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK)
-            throw SqlError(db.lastError(), sqlite3_errcode(db.handle()));
-        const bool ok = prepareColumns(db.handle(), st);
-        sqlite3_finalize(st);
-        if (!ok) throw SqlError(db.lastError(), sqlite3_errcode(db.handle()));
+        prepareColumns(db);
     } catch (const SqlError& e) {
         reportFailure(m_source.dbFile, e.message());
         close();
@@ -120,34 +114,28 @@ void RecordSet::close() {
     m_loadSql.clear();
 }
 
-bool RecordSet::prepareColumns(sqlite3* db, sqlite3_stmt* st) {
-    // Columns of the table that changes are written to.
+void RecordSet::prepareColumns(SqliteDb& db) {
+    // Columns of the table that changes are written to. A table that cannot be read is an error
+    // of its own, not a set whose every column is silently read-only.
     QSet<QString> tableColumns;
     {
-        const QByteArray pragma =
-            (QStringLiteral("PRAGMA table_info(") + quoteIdent(m_source.table) + QLatin1Char(')')).toUtf8();
-        sqlite3_stmt* info = nullptr;
-        if (sqlite3_prepare_v2(db, pragma.constData(), -1, &info, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(info) == SQLITE_ROW)
-                tableColumns.insert(
-                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 1))));
-        }
-        sqlite3_finalize(info);
+        auto info =
+            db.prepare(QStringLiteral("PRAGMA table_info(") + quoteIdent(m_source.table) + QLatin1Char(')'));
+        while (info.step())
+            tableColumns.insert(info.text(1));
     }
 
-    const int n = sqlite3_column_count(st);
+    auto st = db.prepare(m_source.sql);
+    const int n = st.columnCount();
     m_columns.resize(n);
     QSet<QString> names;
     bool unique = true;
-    bool anyBlob = false;
     for (int i = 0; i < n; ++i) {
         RecordColumn& c = m_columns[i].info;
-        c.name = QString::fromUtf8(sqlite3_column_name(st, i));
-        const char* decl = sqlite3_column_decltype(st, i);
-        c.declType = decl ? QString::fromUtf8(decl) : QString();
+        c.name = st.columnName(i);
+        c.declType = st.columnDeclType(i);
         c.isBlob = c.declType.contains(QLatin1String("blob"), Qt::CaseInsensitive);
         c.isBool = isBoolType(c.declType);
-        anyBlob = anyBlob || c.isBlob;
         if (names.contains(c.name)) unique = false;
         names.insert(c.name);
         if (c.name == QLatin1String("id") && m_idColumn < 0) m_idColumn = i;
@@ -170,25 +158,47 @@ bool RecordSet::prepareColumns(sqlite3* db, sqlite3_stmt* st) {
         m_loadSql = m_source.sql;
         m_source.fetchAll = true;
     }
-    Q_UNUSED(anyBlob);
-    return true;
 }
 
 void RecordSet::ColumnData::set(int row, CellClass c, double n, quint32 t) {
-    if (row == int(cls.size()))
-        cls.push_back(c);
-    else
-        cls[row] = c;
-    const size_t size = cls.size();
+    cls[row] = c;
     if (!num.empty() || !std::isnan(n)) {
-        if (num.empty()) num.assign(size, kNaN);
-        if (num.size() < size) num.resize(size, kNaN);
+        if (num.empty()) num.assign(cls.size(), kNaN);
         num[row] = n;
     }
     if (!text.empty() || c == CellClass::Text) {
-        if (text.size() < size) text.resize(size, 0);
+        if (text.empty()) text.assign(cls.size(), 0);
         text[row] = t;
     }
+}
+
+void RecordSet::ColumnData::append(CellClass c, double n, quint32 t, size_t rows) {
+    // `num` and `text` start at their first value, filled up to it; all three hold room for the
+    // rows expected, so loading moves nothing.
+    const size_t row = cls.size();
+    // Paged loads grow by half each time they outrun the room, not by a page.
+    if (cls.capacity() < rows) cls.reserve(std::max(rows, cls.capacity() + cls.capacity() / 2));
+    cls.push_back(c);
+    if (!num.empty() || !std::isnan(n)) {
+        if (num.empty()) {
+            num.reserve(std::max(rows, row + 1));
+            num.resize(row, kNaN);
+        }
+        num.push_back(n);
+    }
+    if (!text.empty() || c == CellClass::Text) {
+        if (text.empty()) {
+            text.reserve(std::max(rows, row + 1));
+            text.resize(row, 0);
+        }
+        text.push_back(t);
+    }
+}
+
+void RecordSet::ColumnData::truncate(size_t rows) {
+    cls.resize(std::min(cls.size(), rows));
+    if (!num.empty()) num.resize(rows, kNaN);
+    if (!text.empty()) text.resize(rows, 0);
 }
 
 void RecordSet::ColumnData::squeeze() {
@@ -198,88 +208,112 @@ void RecordSet::ColumnData::squeeze() {
     pool.squeeze();
 }
 
-void RecordSet::storeCell(ColumnData& c, int row, sqlite3_stmt* st, int i) {
+void RecordSet::readCell(ColumnData& c, sqlite3_stmt* st, int i, CellClass& cls, double& num, quint32& text) {
     const int type = sqlite3_column_type(st, i);
-    double num = kNaN;
-    quint32 text = 0;
-    CellClass cls = CellClass::Null;
+    num = kNaN;
+    text = 0;
+    cls = CellClass::Null;
     if (c.info.isBlob && type != SQLITE_NULL) {
         cls = CellClass::Blob;
         num = type == SQLITE_BLOB ? sqlite3_column_bytes(st, i) : double(sqlite3_column_int64(st, i));
-    } else {
-        switch (type) {
-        case SQLITE_INTEGER:
-            cls = CellClass::Integer;
-            num = double(sqlite3_column_int64(st, i));
-            break;
-        case SQLITE_FLOAT:
-            cls = CellClass::Real;
-            num = sqlite3_column_double(st, i);
-            break;
-        case SQLITE_TEXT: {
-            cls = CellClass::Text;
-            const auto* p = sqlite3_column_text(st, i);
-            const int len = sqlite3_column_bytes(st, i);
-            if (isAscii(p, len)) {
-                const char* s = reinterpret_cast<const char*>(p);
-                text = c.pool.addLatin1(s, len);
-                num = parseAsciiNumber(s, s + len);
-            } else {
-                text = c.pool.add(QString::fromUtf8(reinterpret_cast<const char*>(p), len));
-            }
-            break;
-        }
-        case SQLITE_BLOB:
-            cls = CellClass::Blob;
-            num = sqlite3_column_bytes(st, i);
-            break;
-        default:
+        return;
+    }
+    switch (type) {
+    case SQLITE_INTEGER:
+        cls = CellClass::Integer;
+        num = double(sqlite3_column_int64(st, i));
+        break;
+    case SQLITE_FLOAT:
+        cls = CellClass::Real;
+        num = sqlite3_column_double(st, i);
+        break;
+    case SQLITE_TEXT: {
+        cls = CellClass::Text;
+        const auto* p = sqlite3_column_text(st, i);
+        const int len = sqlite3_column_bytes(st, i);
+        const char* s = reinterpret_cast<const char*>(p);
+        const bool ascii = isAscii(p, len);
+        text = ascii ? c.pool.addLatin1(s, len) : c.pool.addUtf8(s, len);
+        if (text < c.poolNumbers.size()) {
+            num = c.poolNumbers[text];
             break;
         }
+        if (ascii) num = parseAsciiNumber(s, s + len);
+        // Only texts that may repeat are remembered: a column of unique texts keeps no list.
+        if (text == c.poolNumbers.size() && c.pool.deduplicating()) c.poolNumbers.push_back(num);
+        break;
+    }
+    case SQLITE_BLOB:
+        cls = CellClass::Blob;
+        num = sqlite3_column_bytes(st, i);
+        break;
+    default:
+        break;
     }
     if (c.info.isBool && cls != CellClass::Null && cls != CellClass::Blob) {
-        const QVariant v =
-            cls == CellClass::Text ? QVariant(c.pool.at(text).toString()) : QVariant(qint64(num));
-        num = readBoolValue(v) ? 1 : 0;
+        if (cls != CellClass::Text)
+            num = qint64(num) != 0 ? 1 : 0;
+        else if (const QStringView t = c.pool.at(text); t == u"Y" || t == u"N")
+            num = t == u"Y" ? 1 : 0; // as the program stores them
+        else
+            num = readBoolValue(QVariant(t.toString())) ? 1 : 0;
     }
+}
+
+void RecordSet::storeCell(ColumnData& c, int row, sqlite3_stmt* st, int i) {
+    CellClass cls;
+    double num;
+    quint32 text;
+    readCell(c, st, i, cls, num, text);
     c.set(row, cls, num, text);
+}
+
+void RecordSet::appendCell(ColumnData& c, sqlite3_stmt* st, int i, size_t rows) {
+    CellClass cls;
+    double num;
+    quint32 text;
+    readCell(c, st, i, cls, num, text);
+    c.append(cls, num, text, rows);
+}
+
+size_t RecordSet::expectedRows(SqliteDb& db, int limit) const {
+    if (limit >= 0) return size_t(m_rows) + size_t(limit);
+    // One pass over the table's pages (not the blobs behind them) saves moving every column
+    // while it grows and giving the spare room back afterwards.
+    auto count = db.prepare(QStringLiteral("SELECT count(*) FROM (") + m_loadSql + QStringLiteral("\n)"));
+    return size_t(m_rows) + (count.step() ? size_t(std::max<qint64>(0, count.int64(0))) : 0);
 }
 
 bool RecordSet::loadRows(int limit) {
     QString sql = m_loadSql;
     if (limit >= 0) sql += QStringLiteral(" LIMIT %1 OFFSET %2").arg(limit).arg(m_rows);
+    const int n = int(m_columns.size());
     try {
         SqliteDb db(m_source.dbFile, SqliteDb::Mode::ReadOnly);
-        sqlite3_stmt* st = nullptr;
-        const QByteArray bytes = sql.toUtf8();
-        if (sqlite3_prepare_v2(db.handle(), bytes.constData(), int(bytes.size()), &st, nullptr) != SQLITE_OK)
-            throw SqlError(db.lastError(), sqlite3_errcode(db.handle()));
-        const int n = int(m_columns.size());
+        const size_t rows = expectedRows(db, limit);
+        auto statement = db.prepare(sql);
+        sqlite3_stmt* st = statement.handle();
         int added = 0;
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            for (int i = 0; i < n; ++i)
-                storeCell(m_columns[i], m_rows, st, i);
-            ++m_rows;
-            ++added;
-        }
-        const QString error = db.lastError();
-        sqlite3_finalize(st);
-        if (rc != SQLITE_DONE) {
-            // Keep the columns the same length whatever row failed.
-            for (ColumnData& c : m_columns) {
-                c.cls.resize(m_rows);
-                if (!c.num.empty()) c.num.resize(m_rows);
-                if (!c.text.empty()) c.text.resize(m_rows);
+        try {
+            while (statement.step()) {
+                for (int i = 0; i < n; ++i)
+                    appendCell(m_columns[i], st, i, rows);
+                ++m_rows;
+                ++added;
             }
-            throw SqlError(error, rc);
+        } catch (const SqlError&) {
+            // Keep the columns the same length whatever row failed.
+            for (ColumnData& c : m_columns)
+                c.truncate(size_t(m_rows));
+            throw;
         }
         if (limit < 0 || added < limit) m_complete = true;
-        // Growth left spare room in every column; give it back.
+        // Rows appended after a column's first value leave `num` and `text` as long as `cls`;
+        // columns that never got one keep them empty.
         for (ColumnData& c : m_columns) {
-            if (!c.num.empty() && c.num.size() < c.cls.size()) c.num.resize(c.cls.size(), kNaN);
-            if (!c.text.empty() && c.text.size() < c.cls.size()) c.text.resize(c.cls.size(), 0);
-            c.squeeze();
+            c.truncate(size_t(m_rows));
+            std::vector<double>().swap(c.poolNumbers);
+            if (m_complete || c.cls.capacity() > c.cls.size() + c.cls.size() / 4) c.squeeze();
         }
     } catch (const SqlError& e) {
         reportFailure(m_source.dbFile, e.message());
@@ -442,18 +476,13 @@ bool RecordSet::setValues(const std::vector<int>& rows, int col, const QVariant&
         }
         // Read the values back as the table now holds them (its type affinity may have converted
         // them), so memory shows exactly what is stored.
-        sqlite3_stmt* st = nullptr;
-        const QByteArray sql = (QStringLiteral("SELECT ") + name + QStringLiteral(" FROM ") + table +
-                                QStringLiteral(" WHERE id=?"))
-                                   .toUtf8();
-        if (sqlite3_prepare_v2(db.handle(), sql.constData(), -1, &st, nullptr) != SQLITE_OK)
-            throw SqlError(db.lastError(), sqlite3_errcode(db.handle()));
+        auto read = db.prepare(QStringLiteral("SELECT ") + name + QStringLiteral(" FROM ") + table +
+                               QStringLiteral(" WHERE id=?"));
         for (int r : rows) {
-            sqlite3_reset(st);
-            sqlite3_bind_int64(st, 1, recordId(r));
-            if (sqlite3_step(st) == SQLITE_ROW) storeCell(m_columns[col], r, st, 0);
+            read.reset();
+            read.bindInt64(1, recordId(r));
+            if (read.step()) storeCell(m_columns[col], r, read.handle(), 0);
         }
-        sqlite3_finalize(st);
     } catch (const SqlError& e) {
         reportFailure(m_source.dbFile, e.message());
         return false;

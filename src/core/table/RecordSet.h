@@ -14,10 +14,11 @@
 #include <limits>
 #include <vector>
 
-struct sqlite3;
 struct sqlite3_stmt;
 
 namespace qvx {
+
+class SqliteDb;
 
 enum class CellClass : quint8 { Null, Integer, Real, Text, Blob };
 
@@ -100,17 +101,27 @@ private:
         std::vector<quint32> text; // pool index for text cells; empty: no text cells
         std::vector<CellClass> cls;
         TextPool pool;
+        // While loading: the number of each pool text, read once however often the text repeats.
+        std::vector<double> poolNumbers;
         double numAt(int row) const {
             return num.empty() ? std::numeric_limits<double>::quiet_NaN() : num[row];
         }
         quint32 textAt(int row) const { return text.empty() ? 0 : text[row]; }
         void set(int row, CellClass c, double n, quint32 t);
+        // Adds the next row while loading; `rows` is the room reserved for the whole load.
+        void append(CellClass c, double n, quint32 t, size_t rows);
+        void truncate(size_t rows);
         void squeeze();
     };
 
-    bool prepareColumns(sqlite3* db, sqlite3_stmt* st);
+    void prepareColumns(SqliteDb& db);
     bool loadRows(int limit); // -1: all
+    // How many rows a load will add, for reserving room: the statement's count when all are
+    // loaded, else the page size.
+    size_t expectedRows(SqliteDb& db, int limit) const;
     void storeCell(ColumnData& c, int row, sqlite3_stmt* st, int i);
+    void appendCell(ColumnData& c, sqlite3_stmt* st, int i, size_t rows);
+    void readCell(ColumnData& c, sqlite3_stmt* st, int i, CellClass& cls, double& num, quint32& text);
     QVariant writeForm(int col, const QVariant& value) const;
 
     Source m_source;
