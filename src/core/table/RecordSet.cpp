@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace qvx {
@@ -35,7 +36,13 @@ double parseAsciiNumber(const char* begin, const char* end) {
 }
 
 bool isAscii(const unsigned char* p, int n) {
-    for (int i = 0; i < n; ++i)
+    // Eight bytes at a time: long texts (Settings) are checked on every row.
+    int i = 0;
+    for (quint64 word; i + 8 <= n; i += 8) {
+        std::memcpy(&word, p + i, 8);
+        if (word & 0x8080808080808080ull) return false;
+    }
+    for (; i < n; ++i)
         if (p[i] >= 0x80) return false;
     return true;
 }
