@@ -1,11 +1,11 @@
 #include "core/optimization/OptimizationImport.h"
+#include "core/optimization/OptimizationRunSettings.h"
 
 #include "core/base/DbErrors.h"
 #include "core/db/Sqlite.h"
 #include "core/optimization/OptimizationPassWriter.h"
 #include "core/optimization/StabilityTable.h"
 #include "core/project/ProjectPaths.h"
-#include "core/settings/SettingsStore.h"
 #include "core/table/SetFiles.h"
 
 #include <QDir>
@@ -13,8 +13,6 @@
 namespace qvx {
 
 namespace {
-
-const QString kSection = QStringLiteral("Optimization");
 
 QString isoDate(const QDate& d) {
     return d.toString(QStringLiteral("yyyy-MM-dd"));
@@ -68,30 +66,30 @@ QString OptimizationRunInfo::model() const {
 }
 
 OptimizationRunInfo OptimizationRunInfo::load(const ProjectPaths& project) {
-    const QString& f = project.file;
+    const OptimizationRunSettings settings(project.file);
     OptimizationRunInfo run;
-    const QDateTime today(QDate::currentDate(), QTime(0, 0));
-    run.symbol = ReadIniString(f, kSection, QStringLiteral("Symbol"), QStringLiteral("EURUSD"));
-    run.name = ReadIniString(f, kSection, QStringLiteral("Name"), project.name);
-    run.comment = ReadIniString(f, kSection, QStringLiteral("Comment"), project.name);
-    run.deposit = ReadIniString(f, kSection, QStringLiteral("Deposit"), QStringLiteral("10000"));
-    run.periodIndex = ReadIniInteger(f, kSection, QStringLiteral("Period"), 0);
-    run.modelIndex = ReadIniInteger(f, kSection, QStringLiteral("Model"), 0);
-    run.dateFrom = ReadIniDateTime(f, kSection, QStringLiteral("DateFrom"), today).date();
-    run.dateTo = ReadIniDateTime(f, kSection, QStringLiteral("DateTo"), today).date();
+    const QDate today = QDate::currentDate();
+    run.symbol = settings.symbol();
+    run.name = settings.name(project.name);
+    run.comment = settings.comment(project.name);
+    run.deposit = settings.deposit();
+    run.periodIndex = settings.periodIndex();
+    run.modelIndex = settings.modelIndex();
+    run.dateFrom = settings.dateFrom(today);
+    run.dateTo = settings.dateTo(today);
     return run;
 }
 
 void OptimizationRunInfo::save(const ProjectPaths& project) const {
-    const QString& f = project.file;
-    WriteIniString(f, kSection, QStringLiteral("Symbol"), symbol);
-    WriteIniString(f, kSection, QStringLiteral("Deposit"), deposit);
-    WriteIniString(f, kSection, QStringLiteral("Name"), name);
-    WriteIniString(f, kSection, QStringLiteral("Comment"), comment);
-    WriteIniInteger(f, kSection, QStringLiteral("Period"), periodIndex);
-    WriteIniInteger(f, kSection, QStringLiteral("Model"), modelIndex);
-    WriteIniDateTime(f, kSection, QStringLiteral("DateFrom"), QDateTime(dateFrom, QTime(0, 0)));
-    WriteIniDateTime(f, kSection, QStringLiteral("DateTo"), QDateTime(dateTo, QTime(0, 0)));
+    const OptimizationRunSettings settings(project.file);
+    settings.setSymbol(symbol);
+    settings.setDeposit(deposit);
+    settings.setName(name);
+    settings.setComment(comment);
+    settings.setPeriodIndex(periodIndex);
+    settings.setModelIndex(modelIndex);
+    settings.setDateFrom(dateFrom);
+    settings.setDateTo(dateTo);
 }
 
 OptimizationLine parseOptimizationLine(const QString& rawLine, const OptimizationLine* previous) {

@@ -1,10 +1,10 @@
 #include "core/optimization/StabilityTable.h"
+#include "core/optimization/OptimizationRunSettings.h"
 
 #include "core/base/DbErrors.h"
 #include "core/db/SqlQuote.h"
 #include "core/db/Sqlite.h"
 #include "core/db/TableColumns.h"
-#include "core/settings/SettingsStore.h"
 #include "core/table/RecordSet.h"
 #include "core/table/SetFiles.h"
 
@@ -17,7 +17,6 @@ namespace qvx {
 
 namespace {
 
-const QString kSection = QStringLiteral("Stability");
 const QStringList kScoreColumns = {QStringLiteral("StabNeighbours"), QStringLiteral("StabMean"),
                                    QStringLiteral("StabWorst"), QStringLiteral("StabScore")};
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -208,16 +207,18 @@ QString stabilitySummary(const StabilityReport& r, const StabilityOptions& optio
 
 StabilityOptions loadStabilityOptions(const ProjectPaths& project) {
     StabilityOptions o;
-    o.column = ReadIniString(project.file, kSection, QStringLiteral("Column"), o.column);
-    o.radius = std::clamp(ReadIniInteger(project.file, kSection, QStringLiteral("Radius"), o.radius), 1, 2);
-    o.k = std::max(1, ReadIniInteger(project.file, kSection, QStringLiteral("K"), o.k));
+    const StabilitySettings settings(project.file);
+    o.column = settings.column(o.column);
+    o.radius = std::clamp(settings.radius(o.radius), 1, 2);
+    o.k = std::max(1, settings.neighbours(o.k));
     return o;
 }
 
 void saveStabilityOptions(const ProjectPaths& project, const StabilityOptions& options) {
-    WriteIniString(project.file, kSection, QStringLiteral("Column"), options.column);
-    WriteIniInteger(project.file, kSection, QStringLiteral("Radius"), options.radius);
-    WriteIniInteger(project.file, kSection, QStringLiteral("K"), options.k);
+    const StabilitySettings settings(project.file);
+    settings.setColumn(options.column);
+    settings.setRadius(options.radius);
+    settings.setNeighbours(options.k);
 }
 
 void refreshStabilityAfterImport(const ProjectPaths& project, const QString& table, const QStringList& run) {
