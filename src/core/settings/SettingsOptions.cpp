@@ -25,10 +25,6 @@ QString fileOf(const SettingsOption& option) {
 
 } // namespace
 
-const SettingsOption* settingsOptions() {
-    return kOptions;
-}
-
 QList<bool> ReadSettingsOptions() {
     QList<bool> values;
     for (const SettingsOption& o : kOptions)

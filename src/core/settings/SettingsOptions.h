@@ -15,7 +15,6 @@ struct SettingsOption {
 };
 
 inline constexpr int kSettingsOptionCount = 9;
-const SettingsOption* settingsOptions(); // kSettingsOptionCount entries, in line order
 
 // The current value of every option.
 QList<bool> ReadSettingsOptions();

@@ -85,12 +85,6 @@ void appendNumber(QString& out, double value, CellClass cls) {
     out += QLatin1StringView(buf, r.ptr - buf);
 }
 
-QString formatNumber(double value, CellClass cls) {
-    QString out;
-    appendNumber(out, value, cls);
-    return out;
-}
-
 bool RecordSet::open(const Source& source) {
     close();
     m_source = source;
@@ -352,10 +346,6 @@ QStringList RecordSet::columnNames() const {
     for (const ColumnData& c : m_columns)
         names.append(c.info.name);
     return names;
-}
-
-bool RecordSet::isNumeric(int row, int col) const {
-    return !std::isnan(m_columns[col].numAt(row)) && cellClass(row, col) != CellClass::Blob;
 }
 
 QStringView RecordSet::textView(int row, int col) const {

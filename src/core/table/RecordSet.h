@@ -65,7 +65,6 @@ public:
     // The cell as a number: integers and reals, and texts that read as a number ("." decimal
     // separator); NaN otherwise. A blob cell gives its byte count.
     double number(int row, int col) const { return m_columns[col].numAt(row); }
-    bool isNumeric(int row, int col) const;
     // The stored text of a text cell (empty for other cells); no copy.
     QStringView textView(int row, int col) const;
     // Index of a text cell in its column's pool (equal texts share one), -1 for other cells.
@@ -136,6 +135,5 @@ private:
 // Reads a text as a number the way stored values are compared: "." as decimal separator,
 // exponent allowed, no thousands separators. NaN when it is no number.
 double parseNumber(QStringView text);
-QString formatNumber(double value, CellClass cls);
 
 } // namespace qvx
