@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QVarLengthArray>
 
+#include <optional>
+
 namespace qvx {
 
 namespace {
@@ -63,11 +65,20 @@ private:
 struct PageBody {
     QString text;
     ElementTexts elements;
-    TextOccurrences occurrences; // of every text a label search may look for
-    PageBody(QString body, const QStringList& needles)
+    PageBody(QString body, QStringList needles)
         : text(std::move(body))
         , elements(text)
-        , occurrences(text, needles) {}
+        , m_needles(std::move(needles)) {}
+    // Where the texts a label search may look for occur; found on the first search, as most pages
+    // have every label as a whole element and need none.
+    const TextOccurrences& occurrences() const {
+        if (!m_occurrences) m_occurrences.emplace(text, m_needles);
+        return *m_occurrences;
+    }
+
+private:
+    QStringList m_needles;
+    mutable std::optional<TextOccurrences> m_occurrences;
 };
 
 // An anchored label that is a whole element on its own is looked up among the element texts (a null
@@ -86,14 +97,14 @@ QString anchoredNeedle(const QString& label, bool closed) {
 // label is the whole text of an element, right after a ">" (and before a "<" when `closed`).
 qsizetype findLabel(const PageBody& body, const QString& label, bool anchored, bool closed, qsizetype from) {
     if (label.isEmpty()) return -1;
-    if (!anchored) return body.occurrences.indexOf(label, from);
+    if (!anchored) return body.occurrences().indexOf(label, from);
     const QString needle = anchoredNeedle(label, closed);
     if (needle.isNull()) {
         const QStringView core =
             label.endsWith(QLatin1Char('<')) ? QStringView(label).chopped(1) : QStringView(label);
         return core.isEmpty() ? -1 : body.elements.find(core, from);
     }
-    const qsizetype at = body.occurrences.indexOf(needle, qMax<qsizetype>(0, from - 1));
+    const qsizetype at = body.occurrences().indexOf(needle, qMax<qsizetype>(0, from - 1));
     return at < 0 ? -1 : at + 1;
 }
 
