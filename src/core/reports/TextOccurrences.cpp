@@ -74,13 +74,19 @@ void TextOccurrences::scan() {
     int state = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = d[i].unicode();
-        while (state != 0) {
+        while (true) {
+            if (state == 0) {
+                state = m_fromRoot[c];
+                break;
+            }
             const auto& next = m_nodes[size_t(state)].next;
             const auto it = next.constFind(c);
-            if (it != next.cend()) break;
+            if (it != next.cend()) {
+                state = *it;
+                break;
+            }
             state = m_nodes[size_t(state)].fail;
         }
-        state = state == 0 ? m_fromRoot[c] : m_nodes[size_t(state)].next.value(c);
         for (int out = m_nodes[size_t(state)].output >= 0 ? state : m_nodes[size_t(state)].nextOutput;
              out >= 0; out = m_nodes[size_t(out)].nextOutput) {
             const int needle = m_nodes[size_t(out)].output;
