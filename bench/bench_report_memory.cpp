@@ -3,7 +3,7 @@
 // and for the whole import into a project. Two pages: an English one (its encoding known) and a
 // Russian one without a charset (its code page guessed, so the parse may be tried in others).
 // Each measurement runs in a child process of its own, so that one peak does not hide the next.
-// Usage: bench_report_memory [MB]
+// Usage: bench_report_memory [MB] [parse]   ("parse": the parses alone, without the imports)
 
 #include "core/app/Startup.h"
 #include "core/base/AppState.h"
@@ -78,6 +78,7 @@ void measure(const char* what, const QString& page, const std::function<bool()>&
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     const int megabytes = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100;
+    const bool parseOnly = argc > 2 && qstrcmp(argv[2], "parse") == 0;
     QTemporaryDir dir;
     if (!RunStartup({dir.path()}).ok) return 1;
     const ProjectPaths project = ProjectPaths::forName(app().UserDir, QStringLiteral("memory"));
@@ -94,10 +95,12 @@ int main(int argc, char** argv) {
         const ReportParser parser = ReportParser::fromSettings(app().SettingsFile);
         measure(qPrintable(QStringLiteral("%1, parse").arg(QLatin1String(name))), page,
                 [&] { return parser.parseFile(page).found(); });
-        measure(qPrintable(QStringLiteral("%1, import").arg(QLatin1String(name))), page, [&] {
-            ReportImporter importer(project, app().SettingsFile);
-            return importer.importFiles({page}).imported() == 1;
-        });
+        if (!parseOnly) {
+            measure(qPrintable(QStringLiteral("%1, import").arg(QLatin1String(name))), page, [&] {
+                ReportImporter importer(project, app().SettingsFile);
+                return importer.importFiles({page}).imported() == 1;
+            });
+        }
         QFile::remove(page);
     }
     return 0;

@@ -5,10 +5,13 @@
 #include "core/reports/ReportKeywords.h"
 #include "core/reports/ReportPage.h"
 #include "core/reports/ReportValues.h"
+#include "core/reports/TextOccurrences.h"
 #include "core/settings/SettingsStore.h"
 
 #include <QHash>
 #include <QVarLengthArray>
+
+#include <optional>
 
 namespace qvx {
 
@@ -62,24 +65,71 @@ private:
 struct PageBody {
     QString text;
     ElementTexts elements;
-    explicit PageBody(QString body)
+    PageBody(QString body, QStringList needles)
         : text(std::move(body))
-        , elements(text) {}
+        , elements(text)
+        , m_needles(std::move(needles)) {}
+    // Where the texts a label search may look for occur; found on the first search, as most pages
+    // have every label as a whole element and need none.
+    const TextOccurrences& occurrences() const {
+        if (!m_occurrences) m_occurrences.emplace(text, m_needles);
+        return *m_occurrences;
+    }
+
+private:
+    QStringList m_needles;
+    mutable std::optional<TextOccurrences> m_occurrences;
 };
+
+// An anchored label that is a whole element on its own is looked up among the element texts (a null
+// needle); any other is searched for in the text with the ">" before it (and the "<" after it when
+// `closed`).
+QString anchoredNeedle(const QString& label, bool closed) {
+    const bool endsInTag = label.endsWith(QLatin1Char('<'));
+    const QStringView core = endsInTag ? QStringView(label).chopped(1) : QStringView(label);
+    if ((closed || endsInTag) && !core.contains(u'<') && !core.contains(u'>')) return QString();
+    QString needle = QLatin1Char('>') + label;
+    if (closed && !endsInTag) needle += QLatin1Char('<');
+    return needle;
+}
 
 // Position of the first character of `label` at or after `from`, or -1. Anchored: only where the
 // label is the whole text of an element, right after a ">" (and before a "<" when `closed`).
 qsizetype findLabel(const PageBody& body, const QString& label, bool anchored, bool closed, qsizetype from) {
     if (label.isEmpty()) return -1;
-    if (!anchored) return body.text.indexOf(label, from);
-    const bool endsInTag = label.endsWith(QLatin1Char('<'));
-    const QStringView core = endsInTag ? QStringView(label).chopped(1) : QStringView(label);
-    if ((closed || endsInTag) && !core.contains(u'<') && !core.contains(u'>'))
+    if (!anchored) return body.occurrences().indexOf(label, from);
+    const QString needle = anchoredNeedle(label, closed);
+    if (needle.isNull()) {
+        const QStringView core =
+            label.endsWith(QLatin1Char('<')) ? QStringView(label).chopped(1) : QStringView(label);
         return core.isEmpty() ? -1 : body.elements.find(core, from);
-    QString needle = QLatin1Char('>') + label;
-    if (closed && !endsInTag) needle += QLatin1Char('<');
-    const qsizetype at = body.text.indexOf(needle, qMax<qsizetype>(0, from - 1));
+    }
+    const qsizetype at = body.occurrences().indexOf(needle, qMax<qsizetype>(0, from - 1));
     return at < 0 ? -1 : at + 1;
+}
+
+// Every text findLabel may search the page for while the masks are read, so that one pass over the
+// page finds them all.
+QStringList labelNeedles(const QList<QStringList>& maskLists) {
+    QStringList needles;
+    const auto add = [&needles](const QString& label, bool closed) {
+        if (label.isEmpty()) return;
+        needles.append(label);
+        const QString anchored = anchoredNeedle(label, closed);
+        if (!anchored.isNull()) needles.append(anchored);
+    };
+    for (const QStringList& masks : maskLists) {
+        for (const QString& mask : masks) {
+            const qsizetype colon = mask.indexOf(QLatin1Char(':'));
+            if (colon < 0) {
+                add(mask, false);
+            } else {
+                add(mask.left(colon), true);
+                add(mask.mid(colon + 1), false);
+            }
+        }
+    }
+    return needles;
 }
 
 // The label position decided by a field's masks: each found mask replaces the position found by
@@ -242,16 +292,21 @@ QString pageLanguage(const PageBody& body) {
 
 // The value of every field, found by its masks; the inputs only `withInputs` (their cell may be
 // most of the page).
+// An optimization page names its expert under its own heading.
+const QStringList& optimizationNameMasks() {
+    static const QStringList masks = {kOptimizationHeading + QLatin1Char('<')};
+    return masks;
+}
+
 void readFields(const QList<TFieldMask>& masks, const PageBody& body, bool optimization, bool withInputs,
                 ParsedReport& result) {
-    // An optimization page names its expert under its own heading; every other label is found
-    // as on a single-test page.
-    static const QStringList optimizationName = {kOptimizationHeading + QLatin1Char('<')};
+    // Every label but the expert's name on an optimization page is found as on a single-test page.
     result.fields.reserve(masks.size() + 64);
     QString rememberedName;
     for (const TFieldMask& mask : masks) {
         const bool isServer = mask.Field == kServerField;
-        const QStringList& labels = optimization && mask.Field == kNameField ? optimizationName : mask.Masks;
+        const QStringList& labels =
+            optimization && mask.Field == kNameField ? optimizationNameMasks() : mask.Masks;
         const qsizetype p = isServer ? findName(body, rememberedName) : findField(body, labels);
         ++result.labelsTotal;
         if (p < 0) ++result.labelsMissing;
@@ -388,7 +443,10 @@ ParsedReport ReportParser::parseText(QString text, const QByteArray& encoding, b
     text.remove(QLatin1Char('\r'));
     text.remove(QLatin1Char('\n'));
     {
-        const PageBody body(std::move(text));
+        QList<QStringList> maskLists{optimizationNameMasks()};
+        for (const TFieldMask& mask : m_masks)
+            maskLists.append(mask.Masks);
+        const PageBody body(std::move(text), labelNeedles(maskLists));
         const bool optimization = body.elements.find(kOptimizationHeading, 0) >= 0 &&
                                   body.elements.find(u"Strategy Tester Report", 0) < 0;
         if (optimization) {
