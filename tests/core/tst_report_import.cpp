@@ -10,12 +10,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace qvx;
 
@@ -453,6 +457,44 @@ private slots:
         QVERIFY(valueWhere("Report", "Name='Huge'").isNull());
         QVERIFY(!valueWhere("Screen", "Name='Huge'").isNull());
         QCOMPARE(valueWhere("TotalProfit", "Name='Huge'").toDouble(), 1234.56);
+    }
+
+    // A page whose one input holds 16 MB: the import holds the value once in each form it needs,
+    // not copy upon copy. Measured as the rise of the peak resident memory of a child process; the
+    // bound is generous (SQLite builds the row with the value and Settings in it, about 6 times
+    // the page in all), the copies of the value in every step passed 13 times.
+    void hugeInputValueImportsWithinAFewTimesThePage() {
+        QTemporaryDir dir;
+        const qsizetype valueSize = 16 * 1024 * 1024;
+        const QByteArray value(valueSize, 'x');
+        writeFile(
+            dir.filePath("huge_input.htm"),
+            variantPage("HugeInput", QStringLiteral("Big=\"%1\"; Lots=0.1; ").arg(QLatin1String(value))));
+        const double pageKiB = double(QFileInfo(dir.filePath("huge_input.htm")).size()) / 1024.0;
+
+        std::fflush(stdout);
+        const pid_t child = fork();
+        if (child == 0) {
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            const long before = usage.ru_maxrss;
+            const bool imported = importPaths({dir.filePath("huge_input.htm")}).imported() == 1;
+            getrusage(RUSAGE_SELF, &usage);
+            const double rise = double(usage.ru_maxrss - before) / pageKiB;
+            std::printf("peak memory rose by %.1f times the page\n", rise);
+            std::fflush(stdout);
+            _exit(!imported ? 2 : rise > 10.0 ? 3 : 0);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QVERIFY2(WEXITSTATUS(status) != 2, "the page was not imported");
+        QVERIFY2(WEXITSTATUS(status) != 3, "the import took more than 10 times the page's size");
+        QCOMPARE(WEXITSTATUS(status), 0);
+        // Stored whole, in its column and in Settings.
+        QCOMPARE(valueWhere("Var_Big", "Name='HugeInput'").toString(), QString::fromLatin1(value));
+        QCOMPARE(valueWhere("Settings", "Name='HugeInput'").toString(),
+                 QStringLiteral("Big=%1\r\nLots=0.1\r\n").arg(QLatin1String(value)));
     }
 
     void commandLine() {
