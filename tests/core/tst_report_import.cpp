@@ -16,10 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace qvx;
 
@@ -472,25 +469,11 @@ private slots:
             variantPage("HugeInput", QStringLiteral("Big=\"%1\"; Lots=0.1; ").arg(QLatin1String(value))));
         const double pageKiB = double(QFileInfo(dir.filePath("huge_input.htm")).size()) / 1024.0;
 
-        std::fflush(stdout);
-        const pid_t child = fork();
-        if (child == 0) {
-            rusage usage{};
-            getrusage(RUSAGE_SELF, &usage);
-            const long before = usage.ru_maxrss;
-            const bool imported = importPaths({dir.filePath("huge_input.htm")}).imported() == 1;
-            getrusage(RUSAGE_SELF, &usage);
-            const double rise = double(usage.ru_maxrss - before) / pageKiB;
-            std::printf("peak memory rose by %.1f times the page\n", rise);
-            std::fflush(stdout);
-            _exit(!imported ? 2 : rise > 10.0 ? 3 : 0);
-        }
-        int status = 0;
-        QCOMPARE(waitpid(child, &status, 0), child);
-        QVERIFY(WIFEXITED(status));
-        QVERIFY2(WEXITSTATUS(status) != 2, "the page was not imported");
-        QVERIFY2(WEXITSTATUS(status) != 3, "the import took more than 10 times the page's size");
-        QCOMPARE(WEXITSTATUS(status), 0);
+        const double rise = test::peakMemoryRiseInChildKiB(
+            [&] { return importPaths({dir.filePath("huge_input.htm")}).imported() == 1; });
+        QVERIFY2(rise >= 0, "the page was not imported");
+        std::printf("peak memory rose by %.1f times the page\n", rise / pageKiB);
+        QVERIFY2(rise / pageKiB <= 10.0, "the import took more than 10 times the page's size");
         // Stored whole, in its column and in Settings.
         QCOMPARE(valueWhere("Var_Big", "Name='HugeInput'").toString(), QString::fromLatin1(value));
         QCOMPARE(valueWhere("Settings", "Name='HugeInput'").toString(),
