@@ -467,15 +467,10 @@ bool ReportImporter::SaveReportToBase(QStringList inputs, QList<TSqlData> fields
             return true;
         }
 
-        // The files are read before anything is written, so a file that cannot be read leaves no
-        // trace.
+        // The chart is read before anything is written, the page once the row is in (so that it
+        // is not held while SQLite builds the row): a file that cannot be read leaves no trace, as
+        // the record's savepoint is rolled back.
         QByteArray page, chart;
-        if (!readWholeFile(reportPath, page, error)) {
-            undo(QString());
-            outcome.status = ReportFileStatus::Failed;
-            outcome.detail = QStringLiteral("cannot be read: ") + error;
-            return false;
-        }
         const bool hasChart = QFileInfo(chartPath).isFile();
         if (hasChart) {
             if (!readWholeFile(chartPath, chart, error)) {
@@ -545,6 +540,12 @@ bool ReportImporter::SaveReportToBase(QStringList inputs, QList<TSqlData> fields
         settingsText.clear();
         if (!taken)
             throw SqlError(QStringLiteral("the database did not take the record (a trigger ignored it)"), 1);
+        if (!readWholeFile(reportPath, page, error)) {
+            undo(QString());
+            outcome.status = ReportFileStatus::Failed;
+            outcome.detail = QStringLiteral("cannot be read: ") + error;
+            return false;
+        }
         const QString base =
             ReportBaseName(QString::number(id), name, symbol, period, model, dateFrom, dateTo);
 
