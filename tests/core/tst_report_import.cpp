@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -453,6 +454,30 @@ private slots:
         QVERIFY(valueWhere("Report", "Name='Huge'").isNull());
         QVERIFY(!valueWhere("Screen", "Name='Huge'").isNull());
         QCOMPARE(valueWhere("TotalProfit", "Name='Huge'").toDouble(), 1234.56);
+    }
+
+    // A page whose one input holds 16 MB: the import holds the value once in each form it needs,
+    // not copy upon copy. Measured as the rise of the peak resident memory of a child process; the
+    // bound is generous (SQLite builds the row with the value and Settings in it, about 6 times
+    // the page in all), the copies of the value in every step passed 13 times.
+    void hugeInputValueImportsWithinAFewTimesThePage() {
+        QTemporaryDir dir;
+        const qsizetype valueSize = 16 * 1024 * 1024;
+        const QByteArray value(valueSize, 'x');
+        writeFile(
+            dir.filePath("huge_input.htm"),
+            variantPage("HugeInput", QStringLiteral("Big=\"%1\"; Lots=0.1; ").arg(QLatin1String(value))));
+        const double pageKiB = double(QFileInfo(dir.filePath("huge_input.htm")).size()) / 1024.0;
+
+        const double rise = test::peakMemoryRiseInChildKiB(
+            [&] { return importPaths({dir.filePath("huge_input.htm")}).imported() == 1; });
+        QVERIFY2(rise >= 0, "the page was not imported");
+        std::printf("peak memory rose by %.1f times the page\n", rise / pageKiB);
+        QVERIFY2(rise / pageKiB <= 10.0, "the import took more than 10 times the page's size");
+        // Stored whole, in its column and in Settings.
+        QCOMPARE(valueWhere("Var_Big", "Name='HugeInput'").toString(), QString::fromLatin1(value));
+        QCOMPARE(valueWhere("Settings", "Name='HugeInput'").toString(),
+                 QStringLiteral("Big=%1\r\nLots=0.1\r\n").arg(QLatin1String(value)));
     }
 
     void commandLine() {

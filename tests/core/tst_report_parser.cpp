@@ -14,10 +14,6 @@
 
 #include <cstdio>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 using namespace qvx;
 
 namespace {
@@ -808,27 +804,14 @@ private slots:
         big.close();
         const double pageKiB = double(big.size()) / 1024.0;
 
-        std::fflush(stdout);
-        const pid_t child = fork();
-        if (child == 0) {
-            rusage usage{};
-            getrusage(RUSAGE_SELF, &usage);
-            const long before = usage.ru_maxrss;
+        const double rise = test::peakMemoryRiseInChildKiB([&] {
             const ParsedReport parsed = seededParser().parseFile(big.fileName());
-            getrusage(RUSAGE_SELF, &usage);
-            const bool read = parsed.found() && valueOf(parsed, "Var_Big").size() == valueSize &&
-                              parsed.inputs.value(0).size() == valueSize + 4;
-            const double rise = double(usage.ru_maxrss - before) / pageKiB;
-            std::printf("peak memory rose by %.1f times the page\n", rise);
-            std::fflush(stdout);
-            _exit(!read ? 2 : rise > 7.0 ? 3 : 0);
-        }
-        int status = 0;
-        QCOMPARE(waitpid(child, &status, 0), child);
-        QVERIFY(WIFEXITED(status));
-        QVERIFY2(WEXITSTATUS(status) != 2, "the huge input was not read whole");
-        QVERIFY2(WEXITSTATUS(status) != 3, "the parse took more than 7 times the page's size");
-        QCOMPARE(WEXITSTATUS(status), 0);
+            return parsed.found() && valueOf(parsed, "Var_Big").size() == valueSize &&
+                   parsed.inputs.value(0).size() == valueSize + 4;
+        });
+        QVERIFY2(rise >= 0, "the huge input was not read whole");
+        std::printf("peak memory rose by %.1f times the page\n", rise / pageKiB);
+        QVERIFY2(rise / pageKiB <= 7.0, "the parse took more than 7 times the page's size");
     }
 
     // However large the page, only its part up to the chart line is read.

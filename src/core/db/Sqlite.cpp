@@ -179,6 +179,20 @@ SqliteStatement& SqliteStatement::bindBlob(int index, const QByteArray& value) {
     return *this;
 }
 
+SqliteStatement& SqliteStatement::bindUtf8Kept(int index, const QByteArray& utf8) {
+    const int rc = sqlite3_bind_text64(m_stmt, index, utf8.isEmpty() ? "" : utf8.constData(),
+                                       sqlite3_uint64(utf8.size()), SQLITE_STATIC, SQLITE_UTF8);
+    if (rc != SQLITE_OK) fail(rc);
+    return *this;
+}
+
+SqliteStatement& SqliteStatement::bindBlobKept(int index, const QByteArray& value) {
+    const int rc = sqlite3_bind_blob64(m_stmt, index, value.isEmpty() ? "" : value.constData(),
+                                       sqlite3_uint64(value.size()), SQLITE_STATIC);
+    if (rc != SQLITE_OK) fail(rc);
+    return *this;
+}
+
 SqliteStatement& SqliteStatement::bindNull(int index) {
     const int rc = sqlite3_bind_null(m_stmt, index);
     if (rc != SQLITE_OK) fail(rc);

@@ -77,6 +77,10 @@ public:
     // Text already in UTF-8 (copied by SQLite), without a conversion.
     SqliteStatement& bindUtf8(int index, const char* data, int size);
     SqliteStatement& bindBlob(int index, const QByteArray& value);
+    // Without a copy, for values of many megabytes: the caller keeps `value` alive and unchanged
+    // until the statement is reset (or bound again).
+    SqliteStatement& bindUtf8Kept(int index, const QByteArray& utf8);
+    SqliteStatement& bindBlobKept(int index, const QByteArray& value);
     SqliteStatement& bindNull(int index);
     SqliteStatement& bindInt64(int index, qint64 value);
     SqliteStatement& bindDouble(int index, double value);

@@ -59,10 +59,17 @@ QString columnTypeFor(const QString& value) {
     return QStringLiteral(" varchar(255)");
 }
 
-QString joinInputs(const QStringList& inputs) {
-    QString text;
-    for (const QString& line : inputs)
-        text += line + kLineBreak;
+// The Settings text in UTF-8, as bound; `inputs` is emptied line by line, so a huge input is held
+// once in each form at most.
+QByteArray joinInputs(QStringList& inputs) {
+    QByteArray text;
+    const QByteArray lineBreak = kLineBreak.toUtf8();
+    for (QString& line : inputs) {
+        text += line.toUtf8();
+        text += lineBreak;
+        line.clear();
+    }
+    inputs.clear();
     return text;
 }
 
@@ -361,49 +368,48 @@ QString allOf(const QStringList& terms, qsizetype from, qsizetype count) {
 
 } // namespace
 
-bool ReportImporter::isDuplicate(const QList<TSqlData>& fields, const QString& settingsText) {
+bool ReportImporter::isDuplicate(const QList<RecordColumn>& record, const QByteArray& settingsText) {
     // A column the table lacks is NULL in every stored row, and NULL equals nothing; at the column
     // limit an input without a column is compared through Settings alone, as it was stored.
     const bool full = m_columns->size() >= TableColumns::limit(*m_db);
-    for (const TSqlData& f : fields)
-        if (!m_columns->contains(f.Field) && !full) return false;
+    for (const RecordColumn& c : record)
+        if (!m_columns->contains(c.field) && !full) return false;
     // The indexed terms first; the input columns, which lie beyond a row's page, last, so a row
     // that differs in a fixed column or in its inputs text is left before they are read.
     QStringList terms;
-    QStringList values;
-    auto add = [&](const QString& column, const QString& value) {
+    QList<const QByteArray*> values; // bound without a copy: they outlive the step
+    auto add = [&](const QString& column, const QByteArray& value) {
         terms.append(quoteIdent(m_columns->spelling(column)) + QStringLiteral("=?"));
-        values.append(value);
+        values.append(&value);
     };
     for (const QString& name : {QStringLiteral("Name"), QStringLiteral("TotalProfit")})
-        for (const TSqlData& f : fields)
-            if (TableColumns::key(f.Field) == TableColumns::key(name) && m_columns->contains(f.Field))
-                add(f.Field, f.Value);
+        for (const RecordColumn& c : record)
+            if (TableColumns::key(c.field) == TableColumns::key(name) && m_columns->contains(c.field))
+                add(c.field, c.value);
     terms.append(QStringLiteral("substr(Settings, 1, 200)=substr(?, 1, 200)"));
-    values.append(settingsText);
+    values.append(&settingsText);
     // "+Settings": a plain Settings=? would let SQLite put the value in place of the column in the
     // term above, which then no longer matches the index. Both are text: the comparison is the same.
     terms.append(QStringLiteral("+Settings=?"));
-    values.append(settingsText);
+    values.append(&settingsText);
     for (const bool inputs : {false, true})
-        for (const TSqlData& f : fields) {
-            const QString key = TableColumns::key(f.Field);
+        for (const RecordColumn& c : record) {
+            const QString key = TableColumns::key(c.field);
             if (key == QLatin1String("name") || key == QLatin1String("totalprofit")) continue;
-            if (key.startsWith(QLatin1String("var_")) == inputs && m_columns->contains(f.Field))
-                add(f.Field, f.Value);
+            if (key.startsWith(QLatin1String("var_")) == inputs && m_columns->contains(c.field))
+                add(c.field, c.value);
         }
     SqliteStatement& st = m_statements->get(QStringLiteral("select id from datarep where ") +
                                             allOf(terms, 0, terms.size()) + QStringLiteral(" limit 1"));
     for (int i = 0; i < values.size(); ++i)
-        st.bindText(i + 1, values[i]);
+        st.bindUtf8Kept(i + 1, *values[i]);
     const bool found = st.step();
     st.reset(); // ends the read before the record is written
     return found;
 }
 
-bool ReportImporter::SaveReportToBase(const QStringList& inputs, const QList<TSqlData>& fields,
-                                      const QString& reportPath, const QString& chartPath,
-                                      ReportFileOutcome& outcome) {
+bool ReportImporter::SaveReportToBase(QStringList inputs, QList<TSqlData> fields, const QString& reportPath,
+                                      const QString& chartPath, ReportFileOutcome& outcome) {
     outcome.file = reportPath;
     m_lastCreated.clear();
     QString error;
@@ -412,8 +418,23 @@ bool ReportImporter::SaveReportToBase(const QStringList& inputs, const QList<TSq
         outcome.detail = error;
         return false;
     }
-    QList<TSqlData> record = recordFields(fields);
-    const QString settingsText = joinInputs(inputs);
+    // The values are turned into what is bound and the parse's copies let go, so an input of many
+    // megabytes is held once while SQLite builds the row.
+    const QString name = valueOf(fields, QLatin1String("Name"));
+    const QString symbol = valueOf(fields, QLatin1String("Symbol"));
+    const QString period = valueOf(fields, QLatin1String("Period"));
+    const QString model = valueOf(fields, QLatin1String("Model"));
+    const QString dateFrom = valueOf(fields, QLatin1String("DateFrom"));
+    const QString dateTo = valueOf(fields, QLatin1String("DateTo"));
+    QList<TSqlData> chosen = recordFields(fields);
+    fields.clear(); // `chosen` holds the last references to the values
+    QList<RecordColumn> record;
+    for (TSqlData& f : chosen) {
+        record.append({f.Field, columnTypeFor(f.Value).trimmed(), f.Value.toUtf8()});
+        f.Value.clear();
+    }
+    chosen.clear();
+    QByteArray settingsText = joinInputs(inputs);
 
     QStringList created; // files this report wrote, removed again when it is not stored
     auto undo = [&](const QString& reason) {
@@ -446,15 +467,10 @@ bool ReportImporter::SaveReportToBase(const QStringList& inputs, const QList<TSq
             return true;
         }
 
-        // The files are read before anything is written, so a file that cannot be read leaves no
-        // trace.
+        // The chart is read before anything is written, the page once the row is in (so that it
+        // is not held while SQLite builds the row): a file that cannot be read leaves no trace, as
+        // the record's savepoint is rolled back.
         QByteArray page, chart;
-        if (!readWholeFile(reportPath, page, error)) {
-            undo(QString());
-            outcome.status = ReportFileStatus::Failed;
-            outcome.detail = QStringLiteral("cannot be read: ") + error;
-            return false;
-        }
         const bool hasChart = QFileInfo(chartPath).isFile();
         if (hasChart) {
             if (!readWholeFile(chartPath, chart, error)) {
@@ -480,19 +496,18 @@ bool ReportImporter::SaveReportToBase(const QStringList& inputs, const QList<TSq
             reserved += !m_columns->contains(QLatin1String(c.name));
         QStringList withoutColumn;
         for (qsizetype i = 0; i < record.size();) {
-            const TSqlData& f = record[i];
-            if (m_columns->contains(f.Field)) {
+            const RecordColumn& c = record[i];
+            if (m_columns->contains(c.field)) {
                 ++i;
                 continue;
             }
             if (m_columns->size() + reserved >= limit) {
-                withoutColumn.append(f.Field);
+                withoutColumn.append(c.field);
                 record.removeAt(i);
                 continue;
             }
             QString columnError;
-            if (!m_columns->ensure(*m_db, f.Field, columnTypeFor(f.Value).trimmed(), &columnError))
-                throw SqlError(columnError, 1);
+            if (!m_columns->ensure(*m_db, c.field, c.type, &columnError)) throw SqlError(columnError, 1);
             ++i;
         }
         if (!withoutColumn.isEmpty())
@@ -505,30 +520,37 @@ bool ReportImporter::SaveReportToBase(const QStringList& inputs, const QList<TSq
                     .arg(withoutColumn.join(QStringLiteral(", "))));
 
         QString sql = QStringLiteral("insert into datarep (");
-        for (const TSqlData& f : std::as_const(record))
-            sql += quoteIdent(m_columns->spelling(f.Field)) + QLatin1Char(',');
+        for (const RecordColumn& c : std::as_const(record))
+            sql += quoteIdent(m_columns->spelling(c.field)) + QLatin1Char(',');
         sql += QStringLiteral("Settings) values (") + QStringLiteral("?,").repeated(record.size()) +
                QStringLiteral("?)");
         SqliteStatement& insert = m_statements->get(sql);
         int n = 0;
-        for (const TSqlData& f : std::as_const(record))
-            insert.bindText(++n, f.Value);
-        insert.bindText(++n, settingsText);
+        for (const RecordColumn& c : std::as_const(record))
+            insert.bindUtf8Kept(++n, c.value);
+        insert.bindUtf8Kept(++n, settingsText);
         insert.run();
         // A trigger may drop the row without an error (RAISE(IGNORE)); the id would then be the
         // previous record's.
-        if (m_db->changes() != 1)
-            throw SqlError(QStringLiteral("the database did not take the record (a trigger ignored it)"), 1);
+        const bool taken = m_db->changes() == 1;
         const qint64 id = m_db->lastInsertId();
-        const QString base = ReportBaseName(
-            QString::number(id), valueOf(fields, QLatin1String("Name")),
-            valueOf(fields, QLatin1String("Symbol")), valueOf(fields, QLatin1String("Period")),
-            valueOf(fields, QLatin1String("Model")), valueOf(fields, QLatin1String("DateFrom")),
-            valueOf(fields, QLatin1String("DateTo")));
+        // The bound values are let go before the page is: the row is built again by the update.
+        insert.reset();
+        record.clear();
+        settingsText.clear();
+        if (!taken)
+            throw SqlError(QStringLiteral("the database did not take the record (a trigger ignored it)"), 1);
+        if (!readWholeFile(reportPath, page, error)) {
+            undo(QString());
+            outcome.status = ReportFileStatus::Failed;
+            outcome.detail = QStringLiteral("cannot be read: ") + error;
+            return false;
+        }
+        const QString base =
+            ReportBaseName(QString::number(id), name, symbol, period, model, dateFrom, dateTo);
 
         const QString pageCopyPath = m_reportsFolder + base + QStringLiteral(".htm");
-        const QByteArray pageCopy =
-            pointChartTo(page, detectPageEncoding(page), base + QStringLiteral(".gif"));
+        QByteArray pageCopy = pointChartTo(page, detectPageEncoding(page), base + QStringLiteral(".gif"));
         if (!writeWholeFile(pageCopyPath, pageCopy, error)) {
             undo(QString());
             outcome.status = ReportFileStatus::Failed;
@@ -536,6 +558,9 @@ bool ReportImporter::SaveReportToBase(const QStringList& inputs, const QList<TSq
             return false;
         }
         created.append(pageCopyPath);
+        // A page above the size limit is kept as its copy alone: it is let go before the update.
+        const bool storePage = m_allReports || double(m_maxFileSizeKiB) >= double(pageCopy.size()) / 1024.0;
+        if (!storePage) pageCopy.clear();
 
         if (!chart.isEmpty()) {
             // Record ids are never reused once committed, so a copy named after this new id can
@@ -560,6 +585,7 @@ bool ReportImporter::SaveReportToBase(const QStringList& inputs, const QList<TSq
         // of the row writes its page again.
         if (!m_trades) m_trades = std::make_unique<TradeStore>(*m_db);
         const TradeList trades = m_trades->storeRows(id, page, m_tradeWords);
+        page.clear(); // the copy is what is stored
         addTradeListNotes(trades, outcome.notes);
         const QStringList& figures = m_trades->figureAssignments(*m_columns);
         SqliteStatement& update =
@@ -568,9 +594,9 @@ bool ReportImporter::SaveReportToBase(const QStringList& inputs, const QList<TSq
         if (chart.isEmpty())
             update.bindNull(1);
         else
-            update.bindBlob(1, chart);
-        if (m_allReports || double(m_maxFileSizeKiB) >= double(pageCopy.size()) / 1024.0)
-            update.bindBlob(2, pageCopy);
+            update.bindBlobKept(1, chart);
+        if (storePage)
+            update.bindBlobKept(2, pageCopy);
         else
             update.bindNull(2);
         int parameter = 2;
@@ -578,8 +604,9 @@ bool ReportImporter::SaveReportToBase(const QStringList& inputs, const QList<TSq
             update.bindVariant(++parameter, v);
         update.bindInt64(++parameter, id);
         update.run();
-        if (m_db->changes() != 1)
-            throw SqlError(QStringLiteral("the database did not take the page of the record"), 1);
+        const bool updated = m_db->changes() == 1;
+        update.reset(); // before the page and the chart it points to go
+        if (!updated) throw SqlError(QStringLiteral("the database did not take the page of the record"), 1);
         m_db->exec(QStringLiteral("RELEASE report"));
         outcome.status = ReportFileStatus::Imported;
         outcome.recordId = id;
@@ -623,7 +650,7 @@ ReportFileOutcome ReportImporter::importOne(const QString& reportPath, bool& sto
         outcome.detail = QStringLiteral("not a regular file (a pipe, socket or device): not read");
         return outcome;
     }
-    const ParsedReport parsed = m_parser.parseFile(reportPath);
+    ParsedReport parsed = m_parser.parseFile(reportPath);
     switch (parsed.kind) {
     case ReportPageKind::Unreadable:
         outcome.status = ReportFileStatus::Failed;
@@ -654,7 +681,8 @@ ReportFileOutcome ReportImporter::importOne(const QString& reportPath, bool& sto
     outcome.language = parsed.language;
     if (!parsed.chartLineFound)
         outcome.notes.append(QStringLiteral("no chart line: the whole page was searched"));
-    stop = !SaveReportToBase(parsed.inputs, parsed.fields, reportPath, chartPathFor(reportPath), outcome);
+    stop = !SaveReportToBase(std::move(parsed.inputs), std::move(parsed.fields), reportPath,
+                             chartPathFor(reportPath), outcome);
     return outcome;
 }
 

@@ -95,7 +95,9 @@ public:
     // outcome.status/recordId/detail/notes. The record counts as stored once its batch commits.
     // Returns false when the run must end (a file could not be read or written, the database
     // cannot be written).
-    bool SaveReportToBase(const QStringList& inputs, const QList<TSqlData>& fields, const QString& reportPath,
+    // Takes the parse's lists by value, so that an input of many megabytes is let go as soon as it
+    // has been turned into what is bound.
+    bool SaveReportToBase(QStringList inputs, QList<TSqlData> fields, const QString& reportPath,
                           const QString& chartPath, ReportFileOutcome& outcome);
     bool FieldExistsInBase(const QString& field) const;
 
@@ -116,7 +118,13 @@ private:
     // fails the whole batch when SQLite has rolled it back.
     void settleOutcome(ReportImportResult& result);
     void failPending(ReportImportResult& result, const QString& reason);
-    bool isDuplicate(const QList<TSqlData>& fields, const QString& settingsText);
+    // A column of the record with its value as bound: UTF-8, held once for the check and the insert.
+    struct RecordColumn {
+        QString field;
+        QString type; // the column's type, should the table lack it
+        QByteArray value;
+    };
+    bool isDuplicate(const QList<RecordColumn>& record, const QByteArray& settingsText);
     // Forgets what was prepared on a schema a rollback may have undone.
     void forgetPrepared();
 

@@ -13,7 +13,39 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <cstdio>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace qvx::test {
+
+double peakMemoryRiseInChildKiB(const std::function<bool()>& work) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return -1;
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const long before = usage.ru_maxrss;
+        const bool ok = work();
+        getrusage(RUSAGE_SELF, &usage);
+        const double rise = ok ? double(usage.ru_maxrss - before) : -1.0;
+        const bool sent = ::write(pipeEnds[1], &rise, sizeof rise) == ssize_t(sizeof rise);
+        _exit(sent ? 0 : 1);
+    }
+    ::close(pipeEnds[1]);
+    double rise = -1;
+    if (child < 0 || ::read(pipeEnds[0], &rise, sizeof rise) != ssize_t(sizeof rise)) rise = -1;
+    ::close(pipeEnds[0]);
+    int status = 0;
+    if (child > 0 && (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0))
+        rise = -1;
+    return rise;
+}
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());

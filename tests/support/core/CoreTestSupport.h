@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace qvx::test {
 
 // Records every database error while alive.
@@ -55,6 +57,10 @@ QString localFixture(const QString& relative);
 // The passes of the real optimization report page, as the terminal's result table is copied: seven
 // result cells, then name=value inputs, TAB-separated, one line each. Empty without the fixtures.
 QStringList realOptimizationLines();
+
+// Runs `work` in a child process of its own and gives how far the child's peak resident memory
+// rose above its level before, in KiB; -1 when `work` returned false or the child did not end well.
+double peakMemoryRiseInChildKiB(const std::function<bool()>& work);
 
 } // namespace qvx::test
 
