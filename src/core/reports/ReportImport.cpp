@@ -274,11 +274,6 @@ bool ReportImporter::ensureOpen(QString& error) {
     }
 }
 
-bool ReportImporter::FieldExistsInBase(const QString& field) const {
-    return m_columns ? m_columns->contains(field)
-                     : TableHasField(m_project.file, field, QStringLiteral("datarep"));
-}
-
 bool ReportImporter::beginBatch(QString& error) {
     if (m_batch) return true;
     try {

@@ -99,7 +99,6 @@ public:
     // has been turned into what is bound.
     bool SaveReportToBase(QStringList inputs, QList<TSqlData> fields, const QString& reportPath,
                           const QString& chartPath, ReportFileOutcome& outcome);
-    bool FieldExistsInBase(const QString& field) const;
 
     const ReportParser& parser() const { return m_parser; }
 
