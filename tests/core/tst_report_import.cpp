@@ -473,7 +473,8 @@ private slots:
             [&] { return importPaths({dir.filePath("huge_input.htm")}).imported() == 1; });
         QVERIFY2(rise >= 0, "the page was not imported");
         std::printf("peak memory rose by %.1f times the page\n", rise / pageKiB);
-        QVERIFY2(rise / pageKiB <= 10.0, "the import took more than 10 times the page's size");
+        if (test::kMemoryFiguresHold)
+            QVERIFY2(rise / pageKiB <= 10.0, "the import took more than 10 times the page's size");
         // Stored whole, in its column and in Settings.
         QCOMPARE(valueWhere("Var_Big", "Name='HugeInput'").toString(), QString::fromLatin1(value));
         QCOMPARE(valueWhere("Settings", "Name='HugeInput'").toString(),

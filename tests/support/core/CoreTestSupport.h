@@ -61,6 +61,13 @@ QStringList realOptimizationLines();
 // Runs `work` in a child process of its own and gives how far the child's peak resident memory
 // rose above its level before, in KiB; -1 when `work` returned false or the child did not end well.
 double peakMemoryRiseInChildKiB(const std::function<bool()>& work);
+// AddressSanitizer pads every block and keeps freed ones in quarantine: the peak memory of a
+// sanitizer build says nothing of the program's own, so bounds on it are checked only without it.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kMemoryFiguresHold = false;
+#else
+inline constexpr bool kMemoryFiguresHold = true;
+#endif
 
 } // namespace qvx::test
 
