@@ -267,7 +267,7 @@ private slots:
             rs.fetchMore();
         QCOMPARE(rs.rowCount(), texts.size());
         for (int r = 0; r < rs.rowCount(); ++r) {
-            QCOMPARE(rs.textView(r, 1), QStringView(texts[r]));
+            QCOMPARE(rs.textView(r, 1).toString(), texts[r]);
             const double expected = r < distinct ? r + 7 : numbers[(r - distinct) % values.size()];
             if (std::isnan(expected))
                 QVERIFY2(std::isnan(rs.number(r, 1)), qPrintable(texts[r]));
