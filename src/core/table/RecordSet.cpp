@@ -173,8 +173,7 @@ void RecordSet::ColumnData::set(int row, const Cell& cell) {
 }
 
 void RecordSet::ColumnData::append(const Cell& cell, size_t rows) {
-    // `num` and `text` start at their first value, filled up to it; all three hold room for the
-    // rows expected, so loading moves nothing.
+    // `num` and `text` start at their first value, filled up to it.
     const size_t row = cls.size();
     // Paged loads grow by half each time they outrun the room, not by a page.
     if (cls.capacity() < rows) cls.reserve(std::max(rows, cls.capacity() + cls.capacity() / 2));
@@ -182,14 +181,14 @@ void RecordSet::ColumnData::append(const Cell& cell, size_t rows) {
     const bool isText = cell.cls == CellClass::Text;
     if (!num.empty() || (!isText && !std::isnan(cell.num))) {
         if (num.empty()) {
-            num.reserve(std::max(rows, row + 1));
+            num.reserve(cls.capacity());
             num.resize(row, kNaN);
         }
         num.push_back(cell.num);
     }
     if (!text.empty() || isText) {
         if (text.empty()) {
-            text.reserve(std::max(rows, row + 1));
+            text.reserve(cls.capacity());
             text.resize(row, 0);
         }
         text.push_back(cell.text);
@@ -258,21 +257,14 @@ double RecordSet::ColumnData::textNumber(quint32 index, const char* ascii, int s
     return ascii ? parseAsciiNumber(ascii, ascii + size) : kNaN;
 }
 
-size_t RecordSet::expectedRows(SqliteDb& db, int limit) const {
-    if (limit >= 0) return size_t(m_rows) + size_t(limit);
-    // One pass over the table's pages (not the blobs behind them) saves moving every column
-    // while it grows and giving the spare room back afterwards.
-    auto count = db.prepare(QStringLiteral("SELECT count(*) FROM (") + m_loadSql + QStringLiteral("\n)"));
-    return size_t(m_rows) + (count.step() ? size_t(std::max<qint64>(0, count.int64(0))) : 0);
-}
-
 bool RecordSet::loadRows(int limit) {
     QString sql = m_loadSql;
     if (limit >= 0) sql += QStringLiteral(" LIMIT %1 OFFSET %2").arg(limit).arg(m_rows);
     const int n = int(m_columns.size());
     try {
         SqliteDb db(m_source.dbFile, SqliteDb::Mode::ReadOnly);
-        const size_t rows = expectedRows(db, limit);
+        // A page reserves its rows; a statement read to the end grows its columns in place.
+        const size_t rows = limit < 0 ? 0 : size_t(m_rows) + size_t(limit);
         auto statement = db.prepare(sql);
         sqlite3_stmt* st = statement.handle();
         int added = 0;

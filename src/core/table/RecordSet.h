@@ -5,6 +5,7 @@
 // `id`. Blob columns hold only their byte count; the bytes are read when a record needs them.
 // No connection is kept open between calls.
 
+#include "core/table/ColumnArray.h"
 #include "core/table/TextPool.h"
 
 #include <QString>
@@ -104,11 +105,11 @@ private:
     // text and is kept once per pool text.
     struct ColumnData {
         RecordColumn info;
-        std::vector<CellClass> cls;
-        std::vector<double> num;   // for cells other than text; empty: every such cell NaN
-        std::vector<quint32> text; // pool index for text cells; empty: no text cells
+        ColumnArray<CellClass> cls;
+        ColumnArray<double> num;   // for cells other than text; empty: every such cell NaN
+        ColumnArray<quint32> text; // pool index for text cells; empty: no text cells
         TextPool pool;
-        std::vector<double> textNumbers; // per pool text; empty: no text reads as a number
+        ColumnArray<double> textNumbers; // per pool text; empty: no text reads as a number
         double numAt(int row) const {
             if (cls[row] == CellClass::Text) return textNumbers.empty() ? kNoNumber : textNumbers[text[row]];
             return num.empty() ? kNoNumber : num[row];
@@ -117,7 +118,8 @@ private:
         // Reads the cell, adding its text to the pool (and the text's number with a new text).
         Cell read(sqlite3_stmt* st, int i);
         void set(int row, const Cell& cell);
-        // Adds the next row while loading; `rows` is the room reserved for the whole load.
+        // Adds the next row while loading; `rows` is the room to reserve for the whole load (0
+        // when unknown: the arrays then double as they fill).
         void append(const Cell& cell, size_t rows);
         void truncate(size_t rows);
         void squeeze();
@@ -128,9 +130,6 @@ private:
     };
     void prepareColumns(SqliteDb& db);
     bool loadRows(int limit); // -1: all
-    // How many rows a load will add, for reserving room: the statement's count when all are
-    // loaded, else the page size.
-    size_t expectedRows(SqliteDb& db, int limit) const;
     QVariant writeForm(int col, const QVariant& value) const;
 
     Source m_source;
