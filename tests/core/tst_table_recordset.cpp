@@ -170,6 +170,39 @@ private slots:
         QCOMPARE(again.rowCount(), 2);
     }
 
+    // A cell edited from text to number and back shows each value; its neighbours keep theirs.
+    void editsMoveCellsBetweenTextAndNumber() {
+        RecordSet rs;
+        QVERIFY(rs.open(standardSource()));
+        const int lots = rs.columnIndex(QStringLiteral("Var_Lots"));
+        const double nan = std::nan("");
+        const struct {
+            QVariant written;
+            CellClass cls;
+            double number;
+            const char* shown;
+        } steps[] = {
+            {QVariant(QStringLiteral("abc")), CellClass::Text, nan, "abc"},
+            {QVariant(2.5), CellClass::Real, 2.5, "2.5"},
+            {QVariant(QStringLiteral("x7")), CellClass::Text, nan, "x7"},
+            {QVariant(QStringLiteral("0.25")), CellClass::Real, 0.25, "0.25"}, // real affinity
+            {QVariant(), CellClass::Null, nan, ""},
+            {QVariant(QStringLiteral("abc")), CellClass::Text, nan, "abc"},
+        };
+        for (const auto& s : steps) {
+            QVERIFY(rs.setValue(1, lots, s.written));
+            QCOMPARE(rs.cellClass(1, lots), s.cls);
+            QCOMPARE(rs.displayText(1, lots), QString::fromUtf8(s.shown));
+            if (std::isnan(s.number))
+                QVERIFY(std::isnan(rs.number(1, lots)));
+            else
+                QCOMPARE(rs.number(1, lots), s.number);
+            QCOMPARE(rs.number(0, lots), 0.1);
+            QCOMPARE(rs.number(2, lots), 0.1);
+            QVERIFY(rs.isNull(3, lots));
+        }
+    }
+
     void failedWriteLeavesMemoryAndReports() {
         RecordSet rs;
         QVERIFY(rs.open(standardSource()));
