@@ -172,7 +172,8 @@ void RecordSet::ColumnData::set(int row, const Cell& cell) {
     }
 }
 
-void RecordSet::ColumnData::append(const Cell& cell, size_t rows) {
+// Inlined into the loading loop, which calls both once per cell.
+Q_ALWAYS_INLINE void RecordSet::ColumnData::append(const Cell& cell, size_t rows) {
     // `num` and `text` start at their first value, filled up to it.
     const size_t row = cls.size();
     // Paged loads grow by half each time they outrun the room, not by a page.
@@ -209,7 +210,7 @@ void RecordSet::ColumnData::squeeze() {
     pool.squeeze();
 }
 
-RecordSet::Cell RecordSet::ColumnData::read(sqlite3_stmt* st, int i) {
+Q_ALWAYS_INLINE RecordSet::Cell RecordSet::ColumnData::read(sqlite3_stmt* st, int i) {
     // One call into the statement per cell; the value's own accessors take no connection lock
     // (the statement is used by this thread alone).
     sqlite3_value* v = sqlite3_column_value(st, i);

@@ -3,7 +3,6 @@
 #include <QVarLengthArray>
 
 #include <cstring>
-#include <limits>
 #include <type_traits>
 
 namespace qvx {
@@ -30,22 +29,22 @@ quint32 load32(const char* p) {
 
 // The first 8 bytes of a text; for a shorter one, a word that differs for any two texts of the same
 // length (overlapping loads cover every byte), so the slot alone decides equality.
-quint64 headOf(const char* p, qsizetype size) {
+Q_ALWAYS_INLINE quint64 headOf(const char* p, qsizetype size) {
     if (size >= 8) return load64(p);
     if (size >= 4) return load32(p) | quint64(load32(p + size - 4)) << 32;
     if (size > 0) return uchar(p[0]) | uchar(p[size / 2]) << 8 | uchar(p[size - 1]) << 16;
     return 0;
 }
 
-quint64 mix(quint64 h) {
+Q_ALWAYS_INLINE quint64 mix(quint64 h) {
     h ^= h >> 32;
     h *= 0xd6e8feb86659fd93ull;
     return h ^ (h >> 32);
 }
 
-size_t hashOf(quint64 head, quint32 units, const char* p, qsizetype size) {
+Q_ALWAYS_INLINE size_t hashOf(quint64 head, quint32 units, const char* p, qsizetype size) {
     quint64 h = mix(head ^ (quint64(units) * 0x9e3779b97f4a7c15ull));
-    for (qsizetype i = 8; i < size; i += 8)
+    for (qsizetype i = 8; i < size; i += 8) // texts of up to 8 bytes (most) skip the loop
         h = mix(h ^ (size - i >= 8 ? load64(p + i) : headOf(p + i, size - i)));
     return size_t(h);
 }
@@ -78,12 +77,6 @@ qsizetype TextPool::memoryBytes() const {
 void TextPool::squeeze() {
     m_bytes.squeeze();
     m_entries.shrink_to_fit();
-}
-
-bool TextPool::hasRoomFor(qsizetype utf8Bytes) const {
-    // UTF-8 never takes fewer bytes than UTF-16 takes code units; one byte may align a UTF-16 text.
-    return utf8Bytes < qsizetype(kWide) &&
-           m_bytes.size() + 2 * utf8Bytes + 1 <= qsizetype(std::numeric_limits<quint32>::max());
 }
 
 void TextPool::appendTo(quint32 index, QString& out) const {

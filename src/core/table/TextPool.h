@@ -33,8 +33,11 @@ public:
     }
     void appendTo(quint32 index, QString& out) const;
     quint32 count() const { return quint32(m_entries.size()); }
-    // False when a text of `utf8Bytes` would no longer fit the pool's 32-bit offsets.
-    bool hasRoomFor(qsizetype utf8Bytes) const;
+    // False when a text of `utf8Bytes` would no longer fit the pool's 32-bit offsets. UTF-8 never
+    // takes fewer bytes than UTF-16 takes code units; one byte may align a UTF-16 text.
+    bool hasRoomFor(qsizetype utf8Bytes) const {
+        return utf8Bytes < qsizetype(kWide) && m_bytes.size() + 2 * utf8Bytes + 1 <= qsizetype(kMaxBytes);
+    }
     // Drops the lookup table; later adds append without searching.
     void stopDeduplicating();
     // True while equal texts share one index.
@@ -46,6 +49,7 @@ public:
 
 private:
     static constexpr quint32 kWide = 0x80000000u; // in Entry::units: the text is UTF-16
+    static constexpr quint32 kMaxBytes = 0xffffffffu;
     struct Entry {
         quint32 start; // byte offset in m_bytes
         quint32 units; // characters (code units), with kWide for UTF-16
