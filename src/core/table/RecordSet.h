@@ -24,11 +24,11 @@ class SqliteDb;
 enum class CellClass : quint8 { Null, Integer, Real, Text, Blob };
 
 struct RecordColumn {
-    QString name;
-    QString declType;
     bool isBool = false;   // 'Y'/'N' column, shown as a check box
     bool isBlob = false;   // bytes are read on demand
     bool writable = false; // a column of the source table (not computed), and the set has `id`
+    QString name;
+    QString declType;
 };
 
 class RecordSet {
@@ -103,12 +103,13 @@ private:
     // `num` and `text` stay empty until the column has a number or a text: numeric columns keep
     // no text indexes and plain text columns no numbers. The number of a text cell belongs to its
     // text and is kept once per pool text.
+    // Members in the order a row's load reads them, so that one column's cells touch few lines.
     struct ColumnData {
-        RecordColumn info;
         ColumnArray<CellClass> cls;
         ColumnArray<double> num;   // for cells other than text; empty: every such cell NaN
         ColumnArray<quint32> text; // pool index for text cells; empty: no text cells
         TextPool pool;
+        RecordColumn info;
         ColumnArray<double> textNumbers; // per pool text; empty: no text reads as a number
         double numAt(int row) const {
             if (cls[row] == CellClass::Text) return textNumbers.empty() ? kNoNumber : textNumbers[text[row]];

@@ -66,11 +66,13 @@ private:
     void insertSlot(size_t hash, const Slot& slot);
     void grow();
 
-    QByteArray m_bytes;
-    std::vector<Entry> m_entries;
+    // What a lookup reads first comes first: a record set holds many pools and reads one text
+    // of each per row.
     std::vector<Slot> m_slots; // open addressing; allocated at the first text
     bool m_dedup = true;
     quint32 m_adds = 0; // texts added while sharing, found or new
+    std::vector<Entry> m_entries;
+    QByteArray m_bytes;
 };
 
 // Whether `text` contains `part`; the pool's texts are Latin-1 or UTF-16 views.
