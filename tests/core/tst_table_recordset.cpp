@@ -365,6 +365,46 @@ private slots:
         QCOMPARE(view.sortKeys(),
                  (QList<SortKey>{{QStringLiteral("Name"), false}, {QStringLiteral("Symbol"), true}}));
     }
+
+    // Equal texts tie on their column, so the next key orders them, also in a column of so many
+    // distinct texts that it no longer shares equal ones.
+    void equalTextsTieWhenSorting_data() {
+        QTest::addColumn<int>("distinct");
+        QTest::newRow("shared texts") << 10;
+        QTest::newRow("past sharing") << 1100;
+    }
+    void equalTextsTieWhenSorting() {
+        QFETCH(int, distinct);
+        {
+            SqliteDb db(m_db);
+            db.exec(QStringLiteral("DROP TABLE IF EXISTS names"));
+            db.exec(QStringLiteral("CREATE TABLE names (id integer PRIMARY KEY, name text, v real)"));
+            Transaction tx(db);
+            auto st = db.prepare(QStringLiteral("INSERT INTO names (name, v) VALUES (?, ?)"));
+            auto insert = [&](const QString& name, double v) {
+                st.reset();
+                st.bindText(1, name);
+                st.bindDouble(2, v);
+                st.run();
+            };
+            for (int i = 0; i < distinct; ++i)
+                insert(QStringLiteral("name %1").arg(i, 5, 10, QLatin1Char('0')), i);
+            for (double v : {1.0, 3.0, 2.0})
+                insert(QStringLiteral("zz"), v);
+            tx.commit();
+        }
+        RecordSet rs;
+        QVERIFY(rs.open({m_db, QStringLiteral("names"), QStringLiteral("select id, name, v from names")}));
+        RecordView view(&rs);
+        view.setSortKeys({{QStringLiteral("name"), false}, {QStringLiteral("v"), true}});
+        view.refresh();
+        const std::vector<int>& rows = view.rows();
+        QCOMPARE(int(rows.size()), distinct + 3);
+        const int v = rs.columnIndex(QStringLiteral("v"));
+        QCOMPARE(rs.number(rows[distinct], v), 3.0);
+        QCOMPARE(rs.number(rows[distinct + 1], v), 2.0);
+        QCOMPARE(rs.number(rows[distinct + 2], v), 1.0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TableRecordSetTest)

@@ -233,9 +233,14 @@ void RecordView::sortRows() {
                 if (c != 0) return c < 0;
                 return rs.textView(rowOf[a], col) < rs.textView(rowOf[b], col);
             });
+            // Equal texts under different ids (a column that no longer shares them) rank as one.
             std::vector<double> rankOf(rowOf.size(), 0);
-            for (size_t i = 0; i < order.size(); ++i)
-                rankOf[order[i]] = double(i);
+            double rank = 0;
+            for (size_t i = 0; i < order.size(); ++i) {
+                if (i > 0 && rs.textView(rowOf[order[i]], col) != rs.textView(rowOf[order[i - 1]], col))
+                    ++rank;
+                rankOf[order[i]] = rank;
+            }
             for (int r = 0; r < n; ++r)
                 if (key.group[r] == 2) key.rank[r] = rankOf[rs.textIndex(r, col)];
         }
