@@ -201,6 +201,17 @@ private slots:
             QCOMPARE(rs.number(2, lots), 0.1);
             QVERIFY(rs.isNull(3, lots));
         }
+        // A column of one class so far (every profit a real) takes a text in one row, and keeps
+        // each row's class when rows are deleted before it.
+        const int profit = rs.columnIndex(QStringLiteral("TotalProfit"));
+        QVERIFY(rs.setValue(2, profit, QStringLiteral("n/a")));
+        QCOMPARE(rs.cellClass(2, profit), CellClass::Text);
+        QCOMPARE(rs.displayText(2, profit), QStringLiteral("n/a"));
+        QCOMPARE(rs.cellClass(1, profit), CellClass::Real);
+        QVERIFY(rs.deleteRows({0}));
+        QCOMPARE(rs.cellClass(0, profit), CellClass::Real);
+        QCOMPARE(rs.displayText(1, profit), QStringLiteral("n/a"));
+        QCOMPARE(rs.number(2, profit), -50.0);
     }
 
     void failedWriteLeavesMemoryAndReports() {

@@ -162,42 +162,47 @@ void RecordSet::prepareColumns(SqliteDb& db) {
 }
 
 void RecordSet::ColumnData::set(int row, const Cell& cell) {
-    cls[row] = cell.cls;
+    if (cls.empty() && cell.cls != sameClass) cls.assign(rows, sameClass);
+    if (!cls.empty()) cls[row] = cell.cls;
     if (cell.cls == CellClass::Text) {
-        if (text.empty()) text.assign(cls.size(), 0);
+        if (text.empty()) text.assign(rows, 0);
         text[row] = cell.text;
     } else if (!num.empty() || !std::isnan(cell.num)) {
-        if (num.empty()) num.assign(cls.size(), kNaN);
+        if (num.empty()) num.assign(rows, kNaN);
         num[row] = cell.num;
     }
 }
 
+namespace {
+// Adds the value of row `row` to an array kept only from the first value that needs it, the rows
+// before it filled with `fill`. A load of known length (`room`) reserves it; paged loads grow by
+// half each time they outrun the room, not by a page.
+template <typename T>
+Q_ALWAYS_INLINE void appendFrom(ColumnArray<T>& a, size_t row, bool needed, T value, T fill, size_t room) {
+    if (a.empty()) {
+        if (!needed) return;
+        a.reserve(std::max(room, row + 1));
+        a.resize(row, fill);
+    } else if (a.capacity() < room) {
+        a.reserve(std::max(room, a.capacity() + a.capacity() / 2));
+    }
+    a.push_back(value);
+}
+} // namespace
+
 // Inlined into the loading loop, which calls both once per cell.
-Q_ALWAYS_INLINE void RecordSet::ColumnData::append(const Cell& cell, size_t rows) {
-    // `num` and `text` start at their first value, filled up to it.
-    const size_t row = cls.size();
-    // Paged loads grow by half each time they outrun the room, not by a page.
-    if (cls.capacity() < rows) cls.reserve(std::max(rows, cls.capacity() + cls.capacity() / 2));
-    cls.push_back(cell.cls);
+Q_ALWAYS_INLINE void RecordSet::ColumnData::append(const Cell& cell, size_t room) {
+    const size_t row = rows++;
+    if (row == 0) sameClass = cell.cls;
+    appendFrom(cls, row, cell.cls != sameClass, cell.cls, sameClass, room);
     const bool isText = cell.cls == CellClass::Text;
-    if (!num.empty() || (!isText && !std::isnan(cell.num))) {
-        if (num.empty()) {
-            num.reserve(cls.capacity());
-            num.resize(row, kNaN);
-        }
-        num.push_back(cell.num);
-    }
-    if (!text.empty() || isText) {
-        if (text.empty()) {
-            text.reserve(cls.capacity());
-            text.resize(row, 0);
-        }
-        text.push_back(cell.text);
-    }
+    appendFrom(num, row, !isText && !std::isnan(cell.num), cell.num, kNaN, room);
+    appendFrom(text, row, isText, cell.text, quint32(0), room);
 }
 
-void RecordSet::ColumnData::truncate(size_t rows) {
-    cls.resize(std::min(cls.size(), rows));
+void RecordSet::ColumnData::truncate(size_t count) {
+    rows = std::min(rows, count);
+    if (!cls.empty()) cls.resize(rows);
     if (!num.empty()) num.resize(rows, kNaN);
     if (!text.empty()) text.resize(rows, 0);
 }
@@ -285,11 +290,11 @@ bool RecordSet::loadRows(int limit) {
             throw;
         }
         if (limit < 0 || added < limit) m_complete = true;
-        // Rows appended after a column's first value leave `num` and `text` as long as `cls`;
-        // columns that never got one keep them empty.
+        // Rows appended after a column's first value leave `cls`, `num` and `text` as long as the
+        // column; columns that never needed one keep it empty.
         for (ColumnData& c : m_columns) {
             c.truncate(size_t(m_rows));
-            if (m_complete || c.cls.capacity() > c.cls.size() + c.cls.size() / 4) c.squeeze();
+            if (m_complete) c.squeeze();
         }
     } catch (const SqlError& e) {
         reportFailure(m_source.dbFile, e.message());
@@ -325,13 +330,13 @@ QStringList RecordSet::columnNames() const {
 
 QAnyStringView RecordSet::textView(int row, int col) const {
     const ColumnData& c = m_columns[col];
-    if (c.cls[row] != CellClass::Text) return {};
+    if (c.classAt(row) != CellClass::Text) return {};
     return c.pool.at(c.textAt(row));
 }
 
 qint64 RecordSet::textIndex(int row, int col) const {
     const ColumnData& c = m_columns[col];
-    return c.cls[row] == CellClass::Text ? qint64(c.textAt(row)) : -1;
+    return c.classAt(row) == CellClass::Text ? qint64(c.textAt(row)) : -1;
 }
 
 QString RecordSet::displayText(int row, int col) const {
@@ -342,10 +347,10 @@ QString RecordSet::displayText(int row, int col) const {
 
 void RecordSet::appendDisplayText(int row, int col, QString& out) const {
     const ColumnData& c = m_columns[col];
-    switch (c.cls[row]) {
+    switch (const CellClass cls = c.classAt(row)) {
     case CellClass::Integer:
     case CellClass::Real:
-        appendNumber(out, c.numAt(row), c.cls[row]);
+        appendNumber(out, c.numAt(row), cls);
         break;
     case CellClass::Text:
         c.pool.appendTo(c.textAt(row), out);
@@ -358,7 +363,7 @@ void RecordSet::appendDisplayText(int row, int col, QString& out) const {
 bool RecordSet::boolValue(int row, int col) const {
     const ColumnData& c = m_columns[col];
     if (c.info.isBool) return c.numAt(row) == 1;
-    switch (c.cls[row]) {
+    switch (c.classAt(row)) {
     case CellClass::Integer:
     case CellClass::Real:
         return readBoolValue(QVariant(qint64(c.numAt(row))));
@@ -371,7 +376,7 @@ bool RecordSet::boolValue(int row, int col) const {
 
 QVariant RecordSet::value(int row, int col) const {
     const ColumnData& c = m_columns[col];
-    switch (c.cls[row]) {
+    switch (c.classAt(row)) {
     case CellClass::Integer:
         return QVariant(qint64(c.numAt(row)));
     case CellClass::Real:
@@ -494,12 +499,13 @@ bool RecordSet::deleteRows(std::vector<int> rows) {
             if (!drop[r]) v[w++] = v[r];
         v.resize(w);
     };
+    m_rows -= int(rows.size());
     for (ColumnData& c : m_columns) {
         compact(c.cls);
         compact(c.num);
         compact(c.text);
+        c.rows = size_t(m_rows);
     }
-    m_rows -= int(rows.size());
     return true;
 }
 

@@ -61,7 +61,7 @@ public:
     QStringList columnNames() const;
     int idColumn() const { return m_idColumn; }
 
-    CellClass cellClass(int row, int col) const { return m_columns[col].cls[row]; }
+    CellClass cellClass(int row, int col) const { return m_columns[col].classAt(row); }
     bool isNull(int row, int col) const { return cellClass(row, col) == CellClass::Null; }
     // The cell as a number: integers and reals, and texts that read as a number ("." decimal
     // separator); NaN otherwise. A blob cell gives its byte count.
@@ -100,29 +100,33 @@ private:
         quint32 text;
         CellClass cls;
     };
-    // `num` and `text` stay empty until the column has a number or a text: numeric columns keep
-    // no text indexes and plain text columns no numbers. The number of a text cell belongs to its
-    // text and is kept once per pool text.
+    // `cls`, `num` and `text` stay empty until a cell needs them: a column whose cells are all of
+    // one class keeps no classes, numeric columns keep no text indexes and plain text columns no
+    // numbers. The number of a text cell belongs to its text and is kept once per pool text.
     // Members in the order a row's load reads them, so that one column's cells touch few lines.
     struct ColumnData {
+        size_t rows = 0;
+        CellClass sameClass = CellClass::Null; // of every cell while `cls` is empty
         ColumnArray<CellClass> cls;
         ColumnArray<double> num;   // for cells other than text; empty: every such cell NaN
         ColumnArray<quint32> text; // pool index for text cells; empty: no text cells
         TextPool pool;
         RecordColumn info;
         ColumnArray<double> textNumbers; // per pool text; empty: no text reads as a number
+        CellClass classAt(int row) const { return cls.empty() ? sameClass : cls[row]; }
         double numAt(int row) const {
-            if (cls[row] == CellClass::Text) return textNumbers.empty() ? kNoNumber : textNumbers[text[row]];
+            if (classAt(row) == CellClass::Text)
+                return textNumbers.empty() ? kNoNumber : textNumbers[text[row]];
             return num.empty() ? kNoNumber : num[row];
         }
         quint32 textAt(int row) const { return text.empty() ? 0 : text[row]; }
         // Reads the cell, adding its text to the pool (and the text's number with a new text).
         Cell read(sqlite3_stmt* st, int i);
         void set(int row, const Cell& cell);
-        // Adds the next row while loading; `rows` is the room to reserve for the whole load (0
+        // Adds the next row while loading; `room` is the rows to reserve for the whole load (0
         // when unknown: the arrays then double as they fill).
-        void append(const Cell& cell, size_t rows);
-        void truncate(size_t rows);
+        void append(const Cell& cell, size_t room);
+        void truncate(size_t count);
         void squeeze();
 
     private:
