@@ -70,11 +70,12 @@ void TextPool::stopDeduplicating() {
 }
 
 qsizetype TextPool::memoryBytes() const {
-    return m_bytes.capacity() +
+    return m_bytes.capacity() + m_decoded.capacity() * 2 +
            qsizetype(m_entries.capacity() * sizeof(Entry) + m_slots.capacity() * sizeof(Slot));
 }
 
 void TextPool::squeeze() {
+    m_decoded.clear();
     m_bytes.squeeze();
     m_entries.shrink_to_fit();
 }
@@ -103,7 +104,11 @@ quint32 TextPool::addLatin1(const char* data, qsizetype size) {
 }
 
 quint32 TextPool::addUtf8(const char* data, qsizetype size) {
-    return add(QString::fromUtf8(data, size));
+    // Decoded into a buffer kept for the next text, so that a column repeating a text beyond
+    // Latin-1 allocates nothing per cell. UTF-8 never takes fewer bytes than UTF-16 code units.
+    m_decoded.resize(size);
+    const QChar* end = m_utf8.appendToBuffer(m_decoded.data(), QByteArrayView(data, size));
+    return add(QStringView(m_decoded.constData(), end - m_decoded.constData()));
 }
 
 quint32 TextPool::store(const char* bytes, qsizetype size, quint32 units) {

@@ -9,6 +9,7 @@
 #include <QAnyStringView>
 #include <QByteArray>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringView>
 
 #include <vector>
@@ -73,6 +74,8 @@ private:
     quint32 m_adds = 0; // texts added while sharing, found or new
     std::vector<Entry> m_entries;
     QByteArray m_bytes;
+    QString m_decoded; // the last UTF-8 text, decoded
+    QStringDecoder m_utf8{QStringDecoder::Utf8, QStringConverter::Flag::Stateless};
 };
 
 // Whether `text` contains `part`; the pool's texts are Latin-1 or UTF-16 views.
