@@ -72,6 +72,11 @@ TradeList TradeStore::store(qint64 reportId, const QByteArray& page, const Trade
 
 TradeList TradeStore::storeRows(qint64 reportId, const QByteArray& page, const TradeTypeWords& words) {
     TradeList list = readTradeList(page, words);
+    storeRows(reportId, list);
+    return list;
+}
+
+void TradeStore::storeRows(qint64 reportId, const TradeList& list) {
     m_clear.reset();
     m_clear.bindInt64(1, reportId);
     m_clear.run();
@@ -89,7 +94,6 @@ TradeList TradeStore::storeRows(qint64 reportId, const QByteArray& page, const T
         bindRow(m_insert, 0, reportId, rows[next]);
         m_insert.run();
     }
-    return list;
 }
 
 const QStringList& TradeStore::figureAssignments(TableColumns& columns) {

@@ -38,6 +38,8 @@ public:
     // The rows alone: the import writes the figures with the record's page, in one update of the
     // row instead of two (each rewrites the page). Throws SqlError.
     TradeList storeRows(qint64 reportId, const QByteArray& page, const TradeTypeWords& words);
+    // The rows of a list already read (the import reads it ahead of the writes).
+    void storeRows(qint64 reportId, const TradeList& list);
     // "Column=?" for each figure column of datarep, as the table spells it, the columns added where
     // missing (with the first stored list, so a project that never held one keeps its fixed
     // layout). Throws SqlError.
