@@ -302,6 +302,37 @@ private slots:
         QCOMPARE(tradeRows(), 356);
     }
 
+    // The stored text of each row's type and time, in the inserts of many rows and the single
+    // ones after them: a known kind stores its own word, whatever the page's spelling; an unknown
+    // word is stored as the page has it, each row its own; a row without a type stores an empty text.
+    void storedTypesAndTimes() {
+        const QByteArrayList pageWords = {"buy", "achat", "", "CLOSE  at stop", "vente", "t/p"};
+        const QStringList storedWords = {"buy", "achat", "", "close at stop", "vente", "t/p"};
+        QByteArrayList rows;
+        const int count = 70; // two inserts of 32 rows, then six of one
+        for (int i = 0; i < count; ++i)
+            rows.append(
+                QByteArray(kOpen)
+                    .replace("<td>1</td><td class", "<td>" + QByteArray::number(i + 1) + "</td><td class")
+                    .replace("00:00", QByteArray::number(10 + i % 14) + ":0" + QByteArray::number(i % 10))
+                    .replace("<td>buy</td>", "<td>" + pageWords[i % pageWords.size()] + "</td>"));
+        {
+            SqliteDb db(app().ProjectFile);
+            const TradeList list = storeRecordTrades(db, 7, listPage(rows), TradeTypeWords());
+            QCOMPARE(int(list.rows.size()), count);
+        }
+        const QStringList stored = test::column(QStringLiteral(
+            "select Seq || '|' || Time || '|' || typeof(Type) || '|' || Type || '|' || OrderNo || '|' || "
+            "quote(Profit) from trades where ReportId=7 order by Seq"));
+        QCOMPARE(stored.size(), count);
+        for (int i = 0; i < count; ++i)
+            QCOMPARE(stored[i], QStringLiteral("%1|2024-01-02 %2:0%3|text|%4|1|NULL")
+                                    .arg(i + 1)
+                                    .arg(10 + i % 14)
+                                    .arg(i % 10)
+                                    .arg(storedWords[i % storedWords.size()]));
+    }
+
     // A trade row or the figures that cannot be stored take their record with it: no record
     // without all its trades, the page copy removed, the failure named; the next page is stored
     // whole with its figures, although the failed record (a page without inputs: it adds no column
