@@ -156,6 +156,49 @@ private slots:
         QCOMPARE(ru.rows[7].kind, TradeKind::Delete);
     }
 
+    // A number cell reads as the nearest double to its text, as strtod reads it, whether it is a
+    // plain decimal or needs the general reading; anything else leaves the cell empty.
+    void numberCells_data() {
+        QTest::addColumn<QByteArray>("cell");
+        QTest::addColumn<double>("value"); // NaN: not a number
+        const double nan = std::nan("");
+        QTest::newRow("price") << QByteArray("1.09144") << 1.09144;
+        QTest::newRow("negative") << QByteArray("-397.48") << -397.48;
+        QTest::newRow("plus sign") << QByteArray("+2.5") << 2.5;
+        QTest::newRow("point last") << QByteArray("1.") << 1.0;
+        QTest::newRow("point first") << QByteArray(".5") << 0.5;
+        QTest::newRow("negative zero") << QByteArray("-0.00") << -0.0;
+        QTest::newRow("tenth") << QByteArray("0.1") << 0.1;
+        QTest::newRow("15 digits") << QByteArray("123456789.123456") << 123456789.123456;
+        QTest::newRow("leading zeros") << QByteArray("00001.10000") << 1.1;
+        // Its digits as a double and then over 1e14 would round twice, and one unit off.
+        QTest::newRow("17 digits") << QByteArray("195.99805100904627") << 195.99805100904627;
+        QTest::newRow("19 digits") << QByteArray("1234567890123456789") << 1234567890123456789.0;
+        QTest::newRow("23 decimals") << QByteArray("0.00000000000000000000001") << 1e-23;
+        QTest::newRow("exponent") << QByteArray("1e3") << 1000.0;
+        QTest::newRow("two points") << QByteArray("1.2.3") << nan;
+        QTest::newRow("two signs") << QByteArray("--1") << nan;
+        QTest::newRow("sign alone") << QByteArray("-") << nan;
+        QTest::newRow("point alone") << QByteArray(".") << nan;
+        QTest::newRow("too large") << QByteArray("1e400") << nan;
+        QTest::newRow("letters after") << QByteArray("12a") << nan;
+    }
+    void numberCells() {
+        QFETCH(QByteArray, cell);
+        QFETCH(double, value);
+        const TradeList list =
+            readTradeList(listPage({QByteArray(kOpen).replace("1.10427", cell)}), TradeTypeWords());
+        QCOMPARE(int(list.rows.size()), 1);
+        const double read = list.rows[0].price;
+        QCOMPARE(list.rowsMissingCells, std::isnan(value) ? 1 : 0);
+        if (std::isnan(value)) {
+            QVERIFY2(std::isnan(read), qPrintable(QString::number(read, 'g', 17)));
+        } else {
+            QVERIFY2(read == value && std::signbit(read) == std::signbit(value),
+                     qPrintable(QString::number(read, 'g', 17)));
+        }
+    }
+
     // What a broken list gives: the readable rows, the rest counted and named, never a crash.
     void badLists_data() {
         QTest::addColumn<QByteArray>("page");
