@@ -1,7 +1,8 @@
 // Grid core figures on 100,000 report records with 40 input columns and a small chart blob each:
-// load with fetch-all (against SQLite reading the same statement into nothing), memory, one
-// column filter, a two-column sort and the CSV export; then the XLSX export of 100,000 rows x 90
-// columns against the CSV export of the same rows. `bench_grid load` stops after the load figures.
+// load with fetch-all (the best of three rounds against SQLite reading the same statement into
+// nothing, each round printed), memory, one column filter, a two-column sort and the CSV export;
+// then the XLSX export of 100,000 rows x 90 columns against the CSV export of the same rows.
+// `bench_grid load` stops after the load figures.
 
 #include "core/db/Sqlite.h"
 #include "core/project/ProjectDb.h"
@@ -18,8 +19,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 
 using namespace qvx;
 
@@ -100,6 +103,52 @@ void build(const QString& file) {
     tx.commit();
 }
 
+struct Timing {
+    double ms = std::numeric_limits<double>::infinity();
+    double cpuMs = std::numeric_limits<double>::infinity();
+    void keepBest(const Timing& other) {
+        ms = std::min(ms, other.ms);
+        cpuMs = std::min(cpuMs, other.cpuMs);
+    }
+};
+
+// The floor: SQLite stepping the statement and touching every value; counts the non-blob bytes.
+Timing readFloor(const QString& file, const QString& sql, qint64* dataBytes) {
+    SqliteDb db(file, SqliteDb::Mode::ReadOnly);
+    sqlite3_stmt* st = nullptr;
+    const QByteArray s = sql.toUtf8();
+    sqlite3_prepare_v2(db.handle(), s.constData(), -1, &st, nullptr);
+    const int n = sqlite3_column_count(st);
+    qint64 bytes = 0;
+    QElapsedTimer t;
+    t.start();
+    const double cpuStart = cpuMs();
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int i = 0; i < n; ++i) {
+            const int type = sqlite3_column_type(st, i);
+            if (type == SQLITE_TEXT)
+                bytes += sqlite3_column_bytes(st, i);
+            else if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+                bytes += 8;
+            else if (type == SQLITE_BLOB)
+                (void)sqlite3_column_blob(st, i);
+        }
+    }
+    const Timing timing{t.nsecsElapsed() / 1e6, cpuMs() - cpuStart};
+    sqlite3_finalize(st);
+    if (dataBytes) *dataBytes = bytes;
+    return timing;
+}
+
+bool timeLoad(RecordSet& records, const RecordSet::Source& source, Timing& timing) {
+    QElapsedTimer t;
+    t.start();
+    const double cpuStart = cpuMs();
+    if (!records.open(source)) return false;
+    timing = {t.nsecsElapsed() / 1e6, cpuMs() - cpuStart};
+    return true;
+}
+
 // A grid of 100,000 rows x 90 columns as the export sees it: numbers in most columns, names and
 // inputs as text.
 class WideGrid : public ExportTable {
@@ -160,51 +209,42 @@ int main(int argc, char** argv) {
     GetTableFields(file, QStringLiteral("datarep"), names, types);
     const QString sql = browserStatement(QStringLiteral("datarep"), names, false);
 
-    // The floor: SQLite stepping the statement and touching every value.
-    double floorMs = 0, floorCpuMs = 0;
+    // Each side several times, taking turns, so that a burst of other work on a shared machine
+    // does not decide the ratio; the best of each is compared. The first load's growth of the
+    // resident set is the memory figure, and its record set serves the figures after it.
+    constexpr int kRounds = 3;
     qint64 dataBytes = 0;
-    {
-        SqliteDb db(file, SqliteDb::Mode::ReadOnly);
-        sqlite3_stmt* st = nullptr;
-        const QByteArray s = sql.toUtf8();
-        sqlite3_prepare_v2(db.handle(), s.constData(), -1, &st, nullptr);
-        const int n = sqlite3_column_count(st);
-        t.restart();
-        const double cpuStart = cpuMs();
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int i = 0; i < n; ++i) {
-                const int type = sqlite3_column_type(st, i);
-                if (type == SQLITE_TEXT)
-                    dataBytes += sqlite3_column_bytes(st, i);
-                else if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
-                    dataBytes += 8;
-                else if (type == SQLITE_BLOB)
-                    (void)sqlite3_column_blob(st, i);
-            }
-        }
-        floorMs = t.nsecsElapsed() / 1e6;
-        floorCpuMs = cpuMs() - cpuStart;
-        sqlite3_finalize(st);
-    }
-
-    const qint64 rssBefore = statusKb("VmRSS:");
+    Timing bestFloor, bestLoad;
     RecordSet rs;
-    t.restart();
-    const double loadCpuStart = cpuMs();
-    if (!rs.open({file, QStringLiteral("datarep"), sql, true})) return 1;
-    const double loadMs = t.nsecsElapsed() / 1e6;
-    const double loadCpuMs = cpuMs() - loadCpuStart;
-    const qint64 rssAfter = statusKb("VmRSS:");
-    std::printf("load (fetch-all): %.0f ms for %d rows x %d columns; sqlite floor %.0f ms; ratio %.2f\n",
-                loadMs, rs.rowCount(), rs.columnCount(), floorMs, loadMs / floorMs);
-    std::printf("load CPU time: %.0f ms; sqlite floor %.0f ms; ratio %.2f\n", loadCpuMs, floorCpuMs,
-                loadCpuMs / floorCpuMs);
+    double heldMb = 0, peakMb = 0;
+    for (int round = 1; round <= kRounds; ++round) {
+        const Timing floor = readFloor(file, sql, round == 1 ? &dataBytes : nullptr);
+        RecordSet again;
+        RecordSet& records = round == 1 ? rs : again;
+        const qint64 rssBefore = statusKb("VmRSS:");
+        Timing load;
+        if (!timeLoad(records, {file, QStringLiteral("datarep"), sql, true}, load)) return 1;
+        if (round == 1) {
+            heldMb = (statusKb("VmRSS:") - rssBefore) / 1024.0;
+            peakMb = statusKb("VmHWM:") / 1024.0;
+        }
+        std::printf("round %d: load %.0f ms (%.0f ms CPU); sqlite floor %.0f ms (%.0f ms CPU); ratio %.2f "
+                    "(%.2f CPU)\n",
+                    round, load.ms, load.cpuMs, floor.ms, floor.cpuMs, load.ms / floor.ms,
+                    load.cpuMs / floor.cpuMs);
+        bestFloor.keepBest(floor);
+        bestLoad.keepBest(load);
+    }
+    std::printf(
+        "load (fetch-all), best of %d: %.0f ms for %d rows x %d columns; sqlite floor %.0f ms; ratio %.2f\n",
+        kRounds, bestLoad.ms, rs.rowCount(), rs.columnCount(), bestFloor.ms, bestLoad.ms / bestFloor.ms);
+    std::printf("load CPU time, best of %d: %.0f ms; sqlite floor %.0f ms; ratio %.2f\n", kRounds,
+                bestLoad.cpuMs, bestFloor.cpuMs, bestLoad.cpuMs / bestFloor.cpuMs);
     const double dataMb = dataBytes / 1048576.0;
-    const double heldMb = (rssAfter - rssBefore) / 1024.0;
     std::printf(
         "memory: record set %.1f MB by its own count, RSS grew %.1f MB (peak RSS %.1f MB); non-blob data "
         "%.1f MB; ratio %.2f\n",
-        rs.memoryBytes() / 1048576.0, heldMb, statusKb("VmHWM:") / 1024.0, dataMb, heldMb / dataMb);
+        rs.memoryBytes() / 1048576.0, heldMb, peakMb, dataMb, heldMb / dataMb);
     if (argc > 1 && qstrcmp(argv[1], "load") == 0) return 0;
 
     RecordView view(&rs);

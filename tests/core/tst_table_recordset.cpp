@@ -170,6 +170,39 @@ private slots:
         QCOMPARE(again.rowCount(), 2);
     }
 
+    // A cell edited from text to number and back shows each value; its neighbours keep theirs.
+    void editsMoveCellsBetweenTextAndNumber() {
+        RecordSet rs;
+        QVERIFY(rs.open(standardSource()));
+        const int lots = rs.columnIndex(QStringLiteral("Var_Lots"));
+        const double nan = std::nan("");
+        const struct {
+            QVariant written;
+            CellClass cls;
+            double number;
+            const char* shown;
+        } steps[] = {
+            {QVariant(QStringLiteral("abc")), CellClass::Text, nan, "abc"},
+            {QVariant(2.5), CellClass::Real, 2.5, "2.5"},
+            {QVariant(QStringLiteral("x7")), CellClass::Text, nan, "x7"},
+            {QVariant(QStringLiteral("0.25")), CellClass::Real, 0.25, "0.25"}, // real affinity
+            {QVariant(), CellClass::Null, nan, ""},
+            {QVariant(QStringLiteral("abc")), CellClass::Text, nan, "abc"},
+        };
+        for (const auto& s : steps) {
+            QVERIFY(rs.setValue(1, lots, s.written));
+            QCOMPARE(rs.cellClass(1, lots), s.cls);
+            QCOMPARE(rs.displayText(1, lots), QString::fromUtf8(s.shown));
+            if (std::isnan(s.number))
+                QVERIFY(std::isnan(rs.number(1, lots)));
+            else
+                QCOMPARE(rs.number(1, lots), s.number);
+            QCOMPARE(rs.number(0, lots), 0.1);
+            QCOMPARE(rs.number(2, lots), 0.1);
+            QVERIFY(rs.isNull(3, lots));
+        }
+    }
+
     void failedWriteLeavesMemoryAndReports() {
         RecordSet rs;
         QVERIFY(rs.open(standardSource()));
@@ -267,7 +300,7 @@ private slots:
             rs.fetchMore();
         QCOMPARE(rs.rowCount(), texts.size());
         for (int r = 0; r < rs.rowCount(); ++r) {
-            QCOMPARE(rs.textView(r, 1), QStringView(texts[r]));
+            QCOMPARE(rs.textView(r, 1).toString(), texts[r]);
             const double expected = r < distinct ? r + 7 : numbers[(r - distinct) % values.size()];
             if (std::isnan(expected))
                 QVERIFY2(std::isnan(rs.number(r, 1)), qPrintable(texts[r]));
@@ -331,6 +364,46 @@ private slots:
             {{QStringLiteral("Symbol"), QString(), 2, 2}, {QStringLiteral("Name"), QString(), 1, 1}});
         QCOMPARE(view.sortKeys(),
                  (QList<SortKey>{{QStringLiteral("Name"), false}, {QStringLiteral("Symbol"), true}}));
+    }
+
+    // Equal texts tie on their column, so the next key orders them, also in a column of so many
+    // distinct texts that it no longer shares equal ones.
+    void equalTextsTieWhenSorting_data() {
+        QTest::addColumn<int>("distinct");
+        QTest::newRow("shared texts") << 10;
+        QTest::newRow("past sharing") << 1100;
+    }
+    void equalTextsTieWhenSorting() {
+        QFETCH(int, distinct);
+        {
+            SqliteDb db(m_db);
+            db.exec(QStringLiteral("DROP TABLE IF EXISTS names"));
+            db.exec(QStringLiteral("CREATE TABLE names (id integer PRIMARY KEY, name text, v real)"));
+            Transaction tx(db);
+            auto st = db.prepare(QStringLiteral("INSERT INTO names (name, v) VALUES (?, ?)"));
+            auto insert = [&](const QString& name, double v) {
+                st.reset();
+                st.bindText(1, name);
+                st.bindDouble(2, v);
+                st.run();
+            };
+            for (int i = 0; i < distinct; ++i)
+                insert(QStringLiteral("name %1").arg(i, 5, 10, QLatin1Char('0')), i);
+            for (double v : {1.0, 3.0, 2.0})
+                insert(QStringLiteral("zz"), v);
+            tx.commit();
+        }
+        RecordSet rs;
+        QVERIFY(rs.open({m_db, QStringLiteral("names"), QStringLiteral("select id, name, v from names")}));
+        RecordView view(&rs);
+        view.setSortKeys({{QStringLiteral("name"), false}, {QStringLiteral("v"), true}});
+        view.refresh();
+        const std::vector<int>& rows = view.rows();
+        QCOMPARE(int(rows.size()), distinct + 3);
+        const int v = rs.columnIndex(QStringLiteral("v"));
+        QCOMPARE(rs.number(rows[distinct], v), 3.0);
+        QCOMPARE(rs.number(rows[distinct + 1], v), 2.0);
+        QCOMPARE(rs.number(rows[distinct + 2], v), 1.0);
     }
 };
 

@@ -161,38 +161,38 @@ void RecordSet::prepareColumns(SqliteDb& db) {
     }
 }
 
-void RecordSet::ColumnData::set(int row, CellClass c, double n, quint32 t) {
-    cls[row] = c;
-    if (!num.empty() || !std::isnan(n)) {
-        if (num.empty()) num.assign(cls.size(), kNaN);
-        num[row] = n;
-    }
-    if (!text.empty() || c == CellClass::Text) {
+void RecordSet::ColumnData::set(int row, const Cell& cell) {
+    cls[row] = cell.cls;
+    if (cell.cls == CellClass::Text) {
         if (text.empty()) text.assign(cls.size(), 0);
-        text[row] = t;
+        text[row] = cell.text;
+    } else if (!num.empty() || !std::isnan(cell.num)) {
+        if (num.empty()) num.assign(cls.size(), kNaN);
+        num[row] = cell.num;
     }
 }
 
-void RecordSet::ColumnData::append(CellClass c, double n, quint32 t, size_t rows) {
-    // `num` and `text` start at their first value, filled up to it; all three hold room for the
-    // rows expected, so loading moves nothing.
+// Inlined into the loading loop, which calls both once per cell.
+Q_ALWAYS_INLINE void RecordSet::ColumnData::append(const Cell& cell, size_t rows) {
+    // `num` and `text` start at their first value, filled up to it.
     const size_t row = cls.size();
     // Paged loads grow by half each time they outrun the room, not by a page.
     if (cls.capacity() < rows) cls.reserve(std::max(rows, cls.capacity() + cls.capacity() / 2));
-    cls.push_back(c);
-    if (!num.empty() || !std::isnan(n)) {
+    cls.push_back(cell.cls);
+    const bool isText = cell.cls == CellClass::Text;
+    if (!num.empty() || (!isText && !std::isnan(cell.num))) {
         if (num.empty()) {
-            num.reserve(std::max(rows, row + 1));
+            num.reserve(cls.capacity());
             num.resize(row, kNaN);
         }
-        num.push_back(n);
+        num.push_back(cell.num);
     }
-    if (!text.empty() || c == CellClass::Text) {
+    if (!text.empty() || isText) {
         if (text.empty()) {
-            text.reserve(std::max(rows, row + 1));
+            text.reserve(cls.capacity());
             text.resize(row, 0);
         }
-        text.push_back(t);
+        text.push_back(cell.text);
     }
 }
 
@@ -206,83 +206,56 @@ void RecordSet::ColumnData::squeeze() {
     cls.shrink_to_fit();
     num.shrink_to_fit();
     text.shrink_to_fit();
+    textNumbers.shrink_to_fit();
     pool.squeeze();
 }
 
-void RecordSet::readCell(ColumnData& c, sqlite3_stmt* st, int i, CellClass& cls, double& num, quint32& text) {
-    const int type = sqlite3_column_type(st, i);
-    num = kNaN;
-    text = 0;
-    cls = CellClass::Null;
-    if (c.info.isBlob && type != SQLITE_NULL) {
-        cls = CellClass::Blob;
-        num = type == SQLITE_BLOB ? sqlite3_column_bytes(st, i) : double(sqlite3_column_int64(st, i));
-        return;
+Q_ALWAYS_INLINE RecordSet::Cell RecordSet::ColumnData::read(sqlite3_stmt* st, int i) {
+    // One call into the statement per cell; the value's own accessors take no connection lock
+    // (the statement is used by this thread alone).
+    sqlite3_value* v = sqlite3_column_value(st, i);
+    const int type = sqlite3_value_type(v);
+    if (type == SQLITE_NULL) return {kNaN, 0, CellClass::Null};
+    if (info.isBlob || type == SQLITE_BLOB) {
+        // A blob column is read as its length.
+        const double bytes = type == SQLITE_BLOB ? sqlite3_value_bytes(v) : double(sqlite3_value_int64(v));
+        return {bytes, 0, CellClass::Blob};
     }
-    switch (type) {
-    case SQLITE_INTEGER:
-        cls = CellClass::Integer;
-        num = double(sqlite3_column_int64(st, i));
-        break;
-    case SQLITE_FLOAT:
-        cls = CellClass::Real;
-        num = sqlite3_column_double(st, i);
-        break;
-    case SQLITE_TEXT: {
-        cls = CellClass::Text;
-        const auto* p = sqlite3_column_text(st, i);
-        const int len = sqlite3_column_bytes(st, i);
-        const char* s = reinterpret_cast<const char*>(p);
-        const bool ascii = isAscii(p, len);
-        text = ascii ? c.pool.addLatin1(s, len) : c.pool.addUtf8(s, len);
-        if (text < c.poolNumbers.size()) {
-            num = c.poolNumbers[text];
-            break;
-        }
-        if (ascii) num = parseAsciiNumber(s, s + len);
-        // Only texts that may repeat are remembered: a column of unique texts keeps no list.
-        if (text == c.poolNumbers.size() && c.pool.deduplicating()) c.poolNumbers.push_back(num);
-        break;
+    if (type == SQLITE_TEXT) {
+        const unsigned char* utf8 = sqlite3_value_text(v);
+        return {kNaN, addText(utf8, sqlite3_value_bytes(v)), CellClass::Text};
     }
-    case SQLITE_BLOB:
-        cls = CellClass::Blob;
-        num = sqlite3_column_bytes(st, i);
-        break;
-    default:
-        break;
-    }
-    if (c.info.isBool && cls != CellClass::Null && cls != CellClass::Blob) {
-        if (cls != CellClass::Text)
-            num = qint64(num) != 0 ? 1 : 0;
-        else if (const QStringView t = c.pool.at(text); t == u"Y" || t == u"N")
-            num = t == u"Y" ? 1 : 0; // as the program stores them
-        else
-            num = readBoolValue(QVariant(t.toString())) ? 1 : 0;
-    }
+    const bool integer = type == SQLITE_INTEGER;
+    double n = integer ? double(sqlite3_value_int64(v)) : sqlite3_value_double(v);
+    if (info.isBool) n = qint64(n) != 0 ? 1 : 0;
+    return {n, 0, integer ? CellClass::Integer : CellClass::Real};
 }
 
-void RecordSet::storeCell(ColumnData& c, int row, sqlite3_stmt* st, int i) {
-    CellClass cls;
-    double num;
-    quint32 text;
-    readCell(c, st, i, cls, num, text);
-    c.set(row, cls, num, text);
+quint32 RecordSet::ColumnData::addText(const unsigned char* utf8, int size) {
+    if (!utf8 && size > 0) throw SqlError(QStringLiteral("out of memory"), SQLITE_NOMEM);
+    if (!pool.hasRoomFor(size))
+        throw SqlError(QStringLiteral("column %1 holds more text than a grid can keep").arg(info.name),
+                       SQLITE_TOOBIG);
+    const char* s = reinterpret_cast<const char*>(utf8);
+    const quint32 known = pool.count();
+    const bool ascii = isAscii(utf8, size);
+    const quint32 index = ascii ? pool.addLatin1(s, size) : pool.addUtf8(s, size);
+    if (index < known) return index; // its number is known too
+    const double n = textNumber(index, ascii ? s : nullptr, size);
+    if (!textNumbers.empty() || !std::isnan(n)) {
+        textNumbers.resize(index, kNaN);
+        textNumbers.push_back(n);
+    }
+    return index;
 }
 
-void RecordSet::appendCell(ColumnData& c, sqlite3_stmt* st, int i, size_t rows) {
-    CellClass cls;
-    double num;
-    quint32 text;
-    readCell(c, st, i, cls, num, text);
-    c.append(cls, num, text, rows);
-}
-
-size_t RecordSet::expectedRows(SqliteDb& db, int limit) const {
-    if (limit >= 0) return size_t(m_rows) + size_t(limit);
-    // One pass over the table's pages (not the blobs behind them) saves moving every column
-    // while it grows and giving the spare room back afterwards.
-    auto count = db.prepare(QStringLiteral("SELECT count(*) FROM (") + m_loadSql + QStringLiteral("\n)"));
-    return size_t(m_rows) + (count.step() ? size_t(std::max<qint64>(0, count.int64(0))) : 0);
+double RecordSet::ColumnData::textNumber(quint32 index, const char* ascii, int size) const {
+    if (info.isBool) {
+        const QAnyStringView t = pool.at(index);
+        if (t == u"Y" || t == u"N") return t == u"Y" ? 1 : 0; // as the program stores them
+        return readBoolValue(QVariant(t.toString())) ? 1 : 0;
+    }
+    return ascii ? parseAsciiNumber(ascii, ascii + size) : kNaN;
 }
 
 bool RecordSet::loadRows(int limit) {
@@ -291,14 +264,17 @@ bool RecordSet::loadRows(int limit) {
     const int n = int(m_columns.size());
     try {
         SqliteDb db(m_source.dbFile, SqliteDb::Mode::ReadOnly);
-        const size_t rows = expectedRows(db, limit);
+        // A page reserves its rows; a statement read to the end grows its columns in place.
+        const size_t rows = limit < 0 ? 0 : size_t(m_rows) + size_t(limit);
         auto statement = db.prepare(sql);
         sqlite3_stmt* st = statement.handle();
         int added = 0;
         try {
             while (statement.step()) {
-                for (int i = 0; i < n; ++i)
-                    appendCell(m_columns[i], st, i, rows);
+                for (int i = 0; i < n; ++i) {
+                    ColumnData& c = m_columns[i];
+                    c.append(c.read(st, i), rows);
+                }
                 ++m_rows;
                 ++added;
             }
@@ -313,7 +289,6 @@ bool RecordSet::loadRows(int limit) {
         // columns that never got one keep them empty.
         for (ColumnData& c : m_columns) {
             c.truncate(size_t(m_rows));
-            std::vector<double>().swap(c.poolNumbers);
             if (m_complete || c.cls.capacity() > c.cls.size() + c.cls.size() / 4) c.squeeze();
         }
     } catch (const SqlError& e) {
@@ -348,7 +323,7 @@ QStringList RecordSet::columnNames() const {
     return names;
 }
 
-QStringView RecordSet::textView(int row, int col) const {
+QAnyStringView RecordSet::textView(int row, int col) const {
     const ColumnData& c = m_columns[col];
     if (c.cls[row] != CellClass::Text) return {};
     return c.pool.at(c.textAt(row));
@@ -373,7 +348,7 @@ void RecordSet::appendDisplayText(int row, int col, QString& out) const {
         appendNumber(out, c.numAt(row), c.cls[row]);
         break;
     case CellClass::Text:
-        out += c.pool.at(c.textAt(row));
+        c.pool.appendTo(c.textAt(row), out);
         break;
     default:
         break;
@@ -478,7 +453,10 @@ bool RecordSet::setValues(const std::vector<int>& rows, int col, const QVariant&
         for (int r : rows) {
             read.reset();
             read.bindInt64(1, recordId(r));
-            if (read.step()) storeCell(m_columns[col], r, read.handle(), 0);
+            if (read.step()) {
+                ColumnData& c = m_columns[col];
+                c.set(r, c.read(read.handle(), 0));
+            }
         }
     } catch (const SqlError& e) {
         reportFailure(m_source.dbFile, e.message());
@@ -528,8 +506,9 @@ bool RecordSet::deleteRows(std::vector<int> rows) {
 qsizetype RecordSet::memoryBytes() const {
     qsizetype total = 0;
     for (const ColumnData& c : m_columns)
-        total +=
-            qsizetype(c.num.capacity() * 8 + c.text.capacity() * 4 + c.cls.capacity()) + c.pool.memoryBytes();
+        total += qsizetype(c.num.capacity() * 8 + c.text.capacity() * 4 + c.cls.capacity() +
+                           c.textNumbers.capacity() * 8) +
+                 c.pool.memoryBytes();
     return total;
 }
 

@@ -5,6 +5,7 @@
 // `id`. Blob columns hold only their byte count; the bytes are read when a record needs them.
 // No connection is kept open between calls.
 
+#include "core/table/ColumnArray.h"
 #include "core/table/TextPool.h"
 
 #include <QString>
@@ -23,11 +24,11 @@ class SqliteDb;
 enum class CellClass : quint8 { Null, Integer, Real, Text, Blob };
 
 struct RecordColumn {
-    QString name;
-    QString declType;
     bool isBool = false;   // 'Y'/'N' column, shown as a check box
     bool isBlob = false;   // bytes are read on demand
     bool writable = false; // a column of the source table (not computed), and the set has `id`
+    QString name;
+    QString declType;
 };
 
 class RecordSet {
@@ -65,8 +66,8 @@ public:
     // The cell as a number: integers and reals, and texts that read as a number ("." decimal
     // separator); NaN otherwise. A blob cell gives its byte count.
     double number(int row, int col) const { return m_columns[col].numAt(row); }
-    // The stored text of a text cell (empty for other cells); no copy.
-    QStringView textView(int row, int col) const;
+    // The stored text of a text cell (empty for other cells): Latin-1 or UTF-16, no copy.
+    QAnyStringView textView(int row, int col) const;
     // Index of a text cell in its column's pool (equal texts share one), -1 for other cells.
     qint64 textIndex(int row, int col) const;
     // The text shown for the cell: numbers with "." and up to 15 digits, empty for null and blob.
@@ -92,35 +93,44 @@ public:
     qsizetype memoryBytes() const;
 
 private:
+    static constexpr double kNoNumber = std::numeric_limits<double>::quiet_NaN();
+    // A cell as read from a statement.
+    struct Cell {
+        double num; // integer, real, blob byte count; NaN for null and text
+        quint32 text;
+        CellClass cls;
+    };
     // `num` and `text` stay empty until the column has a number or a text: numeric columns keep
-    // no text indexes and plain text columns no numbers.
+    // no text indexes and plain text columns no numbers. The number of a text cell belongs to its
+    // text and is kept once per pool text.
+    // Members in the order a row's load reads them, so that one column's cells touch few lines.
     struct ColumnData {
-        RecordColumn info;
-        std::vector<double> num;   // empty: every cell NaN
-        std::vector<quint32> text; // pool index for text cells; empty: no text cells
-        std::vector<CellClass> cls;
+        ColumnArray<CellClass> cls;
+        ColumnArray<double> num;   // for cells other than text; empty: every such cell NaN
+        ColumnArray<quint32> text; // pool index for text cells; empty: no text cells
         TextPool pool;
-        // While loading: the number of each pool text, read once however often the text repeats.
-        std::vector<double> poolNumbers;
+        RecordColumn info;
+        ColumnArray<double> textNumbers; // per pool text; empty: no text reads as a number
         double numAt(int row) const {
-            return num.empty() ? std::numeric_limits<double>::quiet_NaN() : num[row];
+            if (cls[row] == CellClass::Text) return textNumbers.empty() ? kNoNumber : textNumbers[text[row]];
+            return num.empty() ? kNoNumber : num[row];
         }
         quint32 textAt(int row) const { return text.empty() ? 0 : text[row]; }
-        void set(int row, CellClass c, double n, quint32 t);
-        // Adds the next row while loading; `rows` is the room reserved for the whole load.
-        void append(CellClass c, double n, quint32 t, size_t rows);
+        // Reads the cell, adding its text to the pool (and the text's number with a new text).
+        Cell read(sqlite3_stmt* st, int i);
+        void set(int row, const Cell& cell);
+        // Adds the next row while loading; `rows` is the room to reserve for the whole load (0
+        // when unknown: the arrays then double as they fill).
+        void append(const Cell& cell, size_t rows);
         void truncate(size_t rows);
         void squeeze();
-    };
 
+    private:
+        quint32 addText(const unsigned char* utf8, int size);
+        double textNumber(quint32 index, const char* ascii, int size) const;
+    };
     void prepareColumns(SqliteDb& db);
     bool loadRows(int limit); // -1: all
-    // How many rows a load will add, for reserving room: the statement's count when all are
-    // loaded, else the page size.
-    size_t expectedRows(SqliteDb& db, int limit) const;
-    void storeCell(ColumnData& c, int row, sqlite3_stmt* st, int i);
-    void appendCell(ColumnData& c, sqlite3_stmt* st, int i, size_t rows);
-    void readCell(ColumnData& c, sqlite3_stmt* st, int i, CellClass& cls, double& num, quint32& text);
     QVariant writeForm(int col, const QVariant& value) const;
 
     Source m_source;

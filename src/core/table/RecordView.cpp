@@ -107,7 +107,8 @@ void RecordView::computeMask(int col, ColumnFilter& f) const {
         if (cls == CellClass::Text) {
             const qint64 idx = rs.textIndex(r, col);
             if (size_t(idx) >= memo.size()) memo.resize(size_t(idx) + 1 + memo.size() / 2, -1);
-            if (memo[idx] < 0) memo[idx] = f.expr.matches(rs.textView(r, col), rs.number(r, col)) ? 1 : 0;
+            if (memo[idx] < 0)
+                memo[idx] = f.expr.matches(rs.textView(r, col).toString(), rs.number(r, col)) ? 1 : 0;
             pass = memo[idx] == 1;
         } else if (cls == CellClass::Integer || cls == CellClass::Real) {
             buffer.clear();
@@ -125,7 +126,7 @@ bool RecordView::searchMatches(int record, const std::vector<int>& columns, QStr
     for (int c : columns) {
         const CellClass cls = rs.cellClass(record, c);
         if (cls == CellClass::Text) {
-            if (rs.textView(record, c).contains(m_search, Qt::CaseInsensitive)) return true;
+            if (textContains(rs.textView(record, c), m_search, Qt::CaseInsensitive)) return true;
         } else if (cls == CellClass::Integer || cls == CellClass::Real) {
             buffer.clear();
             rs.appendDisplayText(record, c, buffer);
@@ -176,7 +177,7 @@ void RecordView::refresh() {
                 pass = false;
                 for (int c : searchColumns)
                     if (rs.cellClass(r, c) == CellClass::Text &&
-                        rs.textView(r, c).contains(search, Qt::CaseInsensitive)) {
+                        textContains(rs.textView(r, c), search, Qt::CaseInsensitive)) {
                         pass = true;
                         break;
                     }
@@ -227,14 +228,19 @@ void RecordView::sortRows() {
                 if (key.group[r] == 2) rowOf[rs.textIndex(r, col)] = r;
             std::vector<qint64> order = textIds;
             std::sort(order.begin(), order.end(), [&](qint64 a, qint64 b) {
-                const int c =
-                    rs.textView(rowOf[a], col).compare(rs.textView(rowOf[b], col), Qt::CaseInsensitive);
+                const int c = QAnyStringView::compare(rs.textView(rowOf[a], col), rs.textView(rowOf[b], col),
+                                                      Qt::CaseInsensitive);
                 if (c != 0) return c < 0;
                 return rs.textView(rowOf[a], col) < rs.textView(rowOf[b], col);
             });
+            // Equal texts under different ids (a column that no longer shares them) rank as one.
             std::vector<double> rankOf(rowOf.size(), 0);
-            for (size_t i = 0; i < order.size(); ++i)
-                rankOf[order[i]] = double(i);
+            double rank = 0;
+            for (size_t i = 0; i < order.size(); ++i) {
+                if (i > 0 && rs.textView(rowOf[order[i]], col) != rs.textView(rowOf[order[i - 1]], col))
+                    ++rank;
+                rankOf[order[i]] = rank;
+            }
             for (int r = 0; r < n; ++r)
                 if (key.group[r] == 2) key.rank[r] = rankOf[rs.textIndex(r, col)];
         }

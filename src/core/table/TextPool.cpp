@@ -1,5 +1,10 @@
 #include "core/table/TextPool.h"
 
+#include <QVarLengthArray>
+
+#include <cstring>
+#include <type_traits>
+
 namespace qvx {
 
 namespace {
@@ -8,123 +13,156 @@ constexpr quint32 kMaxDedupEntries = 20000;
 // Past this many distinct values, a column where most texts added were new stops searching: its
 // texts (Settings, notes) would each be hashed and compared for nothing.
 constexpr quint32 kMostlyDistinctFrom = 1024;
+constexpr size_t kFirstSlots = 64;
 
-// FNV-1a over the code units: the same value for a text given as Latin-1 bytes or as UTF-16, so a
-// Latin-1 text can be looked up before it is widened into the pool.
-template <typename Unit> size_t hashUnits(const Unit* data, qsizetype size) {
-    quint32 h = 2166136261u;
-    for (qsizetype i = 0; i < size; ++i)
-        h = (h ^ quint32(data[i])) * 16777619u;
-    return h;
+quint64 load64(const char* p) {
+    quint64 w;
+    std::memcpy(&w, p, 8);
+    return w;
 }
 
-size_t hashOf(QStringView text) {
-    return hashUnits(text.utf16(), text.size());
+quint32 load32(const char* p) {
+    quint32 w;
+    std::memcpy(&w, p, 4);
+    return w;
 }
 
-bool sameText(QStringView stored, const char* data, qsizetype size) {
-    if (stored.size() != size) return false;
-    const char16_t* p = stored.utf16();
-    for (qsizetype i = 0; i < size; ++i)
-        if (p[i] != uchar(data[i])) return false;
+// The first 8 bytes of a text; for a shorter one, a word that differs for any two texts of the same
+// length (overlapping loads cover every byte), so the slot alone decides equality.
+Q_ALWAYS_INLINE quint64 headOf(const char* p, qsizetype size) {
+    if (size >= 8) return load64(p);
+    if (size >= 4) return load32(p) | quint64(load32(p + size - 4)) << 32;
+    if (size > 0) return uchar(p[0]) | uchar(p[size / 2]) << 8 | uchar(p[size - 1]) << 16;
+    return 0;
+}
+
+Q_ALWAYS_INLINE quint64 mix(quint64 h) {
+    h ^= h >> 32;
+    h *= 0xd6e8feb86659fd93ull;
+    return h ^ (h >> 32);
+}
+
+Q_ALWAYS_INLINE size_t hashOf(quint64 head, quint32 units, const char* p, qsizetype size) {
+    quint64 h = mix(head ^ (quint64(units) * 0x9e3779b97f4a7c15ull));
+    for (qsizetype i = 8; i < size; i += 8) // texts of up to 8 bytes (most) skip the loop
+        h = mix(h ^ (size - i >= 8 ? load64(p + i) : headOf(p + i, size - i)));
+    return size_t(h);
+}
+
+bool fitsLatin1(QStringView text) {
+    for (QChar c : text)
+        if (c.unicode() > 0xff) return false;
     return true;
 }
 } // namespace
 
-TextPool::TextPool() {
-    clear();
-}
-
 void TextPool::clear() {
-    m_chars.clear();
-    m_starts.assign(1, 0);
-    m_slots.assign(256, 0);
+    m_bytes.clear();
+    m_entries.clear();
+    m_slots.clear();
     m_dedup = true;
     m_adds = 0;
 }
 
 void TextPool::stopDeduplicating() {
     m_dedup = false;
-    std::vector<quint32>().swap(m_slots);
+    std::vector<Slot>().swap(m_slots);
 }
 
 qsizetype TextPool::memoryBytes() const {
-    return m_chars.capacity() * 2 + qsizetype(m_starts.capacity() * 4 + m_slots.capacity() * 4);
+    return m_bytes.capacity() +
+           qsizetype(m_entries.capacity() * sizeof(Entry) + m_slots.capacity() * sizeof(Slot));
+}
+
+void TextPool::squeeze() {
+    m_bytes.squeeze();
+    m_entries.shrink_to_fit();
+}
+
+void TextPool::appendTo(quint32 index, QString& out) const {
+    const Entry e = m_entries[index];
+    const char* p = m_bytes.constData() + e.start;
+    if (e.units & kWide)
+        out.append(QStringView(reinterpret_cast<const char16_t*>(p), e.units & ~kWide));
+    else
+        out.append(QLatin1StringView(p, e.units));
 }
 
 quint32 TextPool::add(QStringView text) {
-    m_chars.append(text);
-    return commitLast();
+    if (fitsLatin1(text)) {
+        QVarLengthArray<char, 256> latin1(text.size());
+        for (qsizetype i = 0; i < text.size(); ++i)
+            latin1[i] = char(text[i].unicode());
+        return addLatin1(latin1.constData(), latin1.size());
+    }
+    return store(reinterpret_cast<const char*>(text.utf16()), text.size() * 2, quint32(text.size()) | kWide);
 }
 
 quint32 TextPool::addLatin1(const char* data, qsizetype size) {
-    if (!m_dedup) {
-        m_chars.append(QLatin1StringView(data, size));
-        return append(0);
-    }
-    ++m_adds;
-    const size_t hash = hashUnits(reinterpret_cast<const uchar*>(data), size);
-    const size_t mask = m_slots.size() - 1;
-    for (size_t h = hash & mask; m_slots[h]; h = (h + 1) & mask)
-        if (sameText(at(m_slots[h] - 1), data, size)) return m_slots[h] - 1;
-    m_chars.append(QLatin1StringView(data, size));
-    return append(hash);
+    return store(data, size, quint32(size));
 }
 
 quint32 TextPool::addUtf8(const char* data, qsizetype size) {
-    // UTF-8 never takes fewer bytes than UTF-16 takes code units.
-    const qsizetype start = m_chars.size();
-    m_chars.resize(start + size);
-    const QChar* end = m_utf8.appendToBuffer(m_chars.data() + start, QByteArrayView(data, size));
-    m_chars.truncate(end - m_chars.constData());
-    return commitLast();
+    return add(QString::fromUtf8(data, size));
 }
 
-void TextPool::grow() {
-    std::vector<quint32> table(m_slots.size() * 2, 0);
-    const size_t mask = table.size() - 1;
-    for (quint32 stored : m_slots) {
-        if (!stored) continue;
-        size_t h = hashOf(at(stored - 1)) & mask;
-        while (table[h])
-            h = (h + 1) & mask;
-        table[h] = stored;
-    }
-    m_slots.swap(table);
-}
-
-quint32 TextPool::commitLast() {
-    const quint32 start = m_starts.back();
-    const QStringView text = QStringView(m_chars).mid(start);
-    if (!m_dedup) return append(0);
+quint32 TextPool::store(const char* bytes, qsizetype size, quint32 units) {
+    if (!m_dedup) return append(bytes, size, units);
     ++m_adds;
-    const size_t hash = hashOf(text);
+    if (m_slots.empty()) m_slots.assign(kFirstSlots, Slot{});
+    const quint64 head = headOf(bytes, size);
+    const size_t hash = hashOf(head, units, bytes, size);
     const size_t mask = m_slots.size() - 1;
-    for (size_t h = hash & mask; m_slots[h]; h = (h + 1) & mask) {
-        if (at(m_slots[h] - 1) == text) {
-            // Already stored: forget the copy just appended.
-            m_chars.truncate(start);
-            return m_slots[h] - 1;
-        }
+    for (size_t h = hash & mask; m_slots[h].index; h = (h + 1) & mask) {
+        const Slot& s = m_slots[h];
+        if (s.head == head && s.units == units &&
+            (size <= 8 || std::memcmp(m_bytes.constData() + m_entries[s.index - 1].start, bytes, size) == 0))
+            return s.index - 1;
     }
-    return append(hash);
-}
-
-quint32 TextPool::append(size_t hash) {
-    // The text is at the end of m_chars and known to be new.
-    const quint32 index = count();
-    m_starts.push_back(quint32(m_chars.size()));
-    if (!m_dedup) return index;
-    const size_t mask = m_slots.size() - 1;
-    size_t h = hash & mask;
-    while (m_slots[h])
-        h = (h + 1) & mask;
-    m_slots[h] = index + 1;
+    const quint32 index = append(bytes, size, units);
+    insertSlot(hash, Slot{head, units, index + 1});
     if (count() >= kMaxDedupEntries || (count() >= kMostlyDistinctFrom && count() * 2 > m_adds))
         stopDeduplicating();
     else if (count() * 2 > m_slots.size())
         grow();
     return index;
+}
+
+quint32 TextPool::append(const char* bytes, qsizetype size, quint32 units) {
+    // UTF-16 starts at an even offset (the buffer itself is aligned) so that it reads as char16_t.
+    if ((units & kWide) && (m_bytes.size() & 1)) m_bytes.append('\0');
+    m_entries.push_back(Entry{quint32(m_bytes.size()), units});
+    m_bytes.append(bytes, size);
+    return count() - 1;
+}
+
+void TextPool::insertSlot(size_t hash, const Slot& slot) {
+    const size_t mask = m_slots.size() - 1;
+    size_t h = hash & mask;
+    while (m_slots[h].index)
+        h = (h + 1) & mask;
+    m_slots[h] = slot;
+}
+
+void TextPool::grow() {
+    std::vector<Slot> old(m_slots.size() * 2, Slot{});
+    old.swap(m_slots);
+    for (const Slot& s : old) {
+        if (!s.index) continue;
+        const Entry e = m_entries[s.index - 1];
+        const qsizetype size = (e.units & kWide) ? qsizetype(e.units & ~kWide) * 2 : qsizetype(e.units);
+        insertSlot(hashOf(s.head, s.units, m_bytes.constData() + e.start, size), s);
+    }
+}
+
+bool textContains(QAnyStringView text, QStringView part, Qt::CaseSensitivity cs) {
+    return text.visit([&](auto view) {
+        if constexpr (std::is_same_v<decltype(view), QLatin1StringView> ||
+                      std::is_same_v<decltype(view), QStringView>)
+            return view.contains(part, cs);
+        else
+            return view.toString().contains(part, cs); // UTF-8: never made by the pool
+    });
 }
 
 } // namespace qvx
