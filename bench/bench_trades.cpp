@@ -1,6 +1,7 @@
 // Trade lists: the time to read the list of each real page (the 2.7 MB russian page among them),
-// the time to fill the trades of N stored reports (default 1000) from their stored pages, and the
-// time to draw a balance curve of 10,000 trades. Usage: bench_trades [N]
+// the processor time of each step the import takes on a list of N pages (read, store the rows,
+// compute the figures), the time to fill the trades of N stored reports (default 1000) from their
+// stored pages, and the time to draw a balance curve of 10,000 trades. Usage: bench_trades [N]
 // (bench_import measures the import, which stores the trades, against its I/O floor.)
 
 #include "core/app/Startup.h"
@@ -9,6 +10,7 @@
 #include "core/db/Sqlite.h"
 #include "core/project/ProjectDb.h"
 #include "core/reports/ReportImport.h"
+#include "core/reports/TradeFigures.h"
 #include "core/reports/TradeList.h"
 #include "core/reports/TradeStore.h"
 #include "ui/reports/BalanceCurveView.h"
@@ -27,10 +29,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 using namespace qvx;
 
 namespace {
+
+// Processor time of this process in seconds: the figure that other work on the machine does not
+// change much.
+double cpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
 
 QByteArray readAll(const QString& path) {
     QFile f(path);
@@ -78,7 +89,7 @@ int main(int argc, char** argv) {
                     ms);
     }
 
-    // 2. Filling N stored reports, their pages in the Report blob (the fixtures in turn).
+    // N stored reports, their pages in the Report blob (the fixtures in turn).
     QTemporaryDir home;
     int dbErrors = 0;
     setDbErrorHandler([&dbErrors](const QString& e) {
@@ -104,6 +115,41 @@ int main(int argc, char** argv) {
         for (int i = 0; i < total % int(pages.size()); ++i)
             expectedRows += qint64(readTradeList(pages[i].second, words).rows.size());
     }
+    // 2. The import's steps on the list of each of the N pages, in transactions of 50 pages.
+    {
+        SqliteDb db(project.file);
+        TradeStore store(db);
+        double readCpu = 0, storeCpu = 0, figuresCpu = 0;
+        qint64 rows = 0;
+        QElapsedTimer storeTime;
+        storeTime.start();
+        for (int first = 0; first < total; first += 50) {
+            Transaction tx(db);
+            for (int i = first; i < std::min(total, first + 50); ++i) {
+                const QByteArray& page = pages[i % pages.size()].second;
+                const double t0 = cpuSeconds();
+                const TradeList list = readTradeList(page, words);
+                const double t1 = cpuSeconds();
+                (void)store.storeRows(1'000'000 + i, page, words);
+                const double t2 = cpuSeconds();
+                (void)tradeFigureValues(computeTradeFigures(list.rows));
+                const double t3 = cpuSeconds();
+                readCpu += t1 - t0;
+                storeCpu += (t2 - t1) - (t1 - t0); // storeRows reads the list again
+                figuresCpu += t3 - t2;
+                rows += qint64(list.rows.size());
+            }
+            tx.commit();
+        }
+        const double wallS = storeTime.nsecsElapsed() / 1e9;
+        std::printf("\nImport steps on the lists of %d pages (%lld rows), processor time: read %.2f s, store "
+                    "the rows %.2f s, figures %.3f s; %.0f ns a row in all; wall %.2f s\n",
+                    total, qlonglong(rows), readCpu, storeCpu, figuresCpu,
+                    (readCpu + storeCpu + figuresCpu) * 1e9 / double(std::max<qint64>(rows, 1)), wallS);
+        db.exec(QStringLiteral("DELETE FROM trades"));
+    }
+
+    // 3. The fill.
     QElapsedTimer fillTime;
     fillTime.start();
     const TradeFillResult fill = fillStoredTrades(project, app().SettingsFile);
@@ -120,7 +166,7 @@ int main(int argc, char** argv) {
                 total, pageBytes / 1e6, fillS, total / fillS, qlonglong(stored), qlonglong(expectedRows),
                 fill.withList, fill.failed, dbErrors);
 
-    // 3. Drawing a curve of 10,000 trades (open and close rows, a random walk of profits).
+    // 4. Drawing a curve of 10,000 trades (open and close rows, a random walk of profits).
     std::vector<TradeRow> rows;
     QRandomGenerator random(7);
     double balance = 10000;

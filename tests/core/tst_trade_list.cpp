@@ -156,6 +156,49 @@ private slots:
         QCOMPARE(ru.rows[7].kind, TradeKind::Delete);
     }
 
+    // A number cell reads as the nearest double to its text, as strtod reads it, whether it is a
+    // plain decimal or needs the general reading; anything else leaves the cell empty.
+    void numberCells_data() {
+        QTest::addColumn<QByteArray>("cell");
+        QTest::addColumn<double>("value"); // NaN: not a number
+        const double nan = std::nan("");
+        QTest::newRow("price") << QByteArray("1.09144") << 1.09144;
+        QTest::newRow("negative") << QByteArray("-397.48") << -397.48;
+        QTest::newRow("plus sign") << QByteArray("+2.5") << 2.5;
+        QTest::newRow("point last") << QByteArray("1.") << 1.0;
+        QTest::newRow("point first") << QByteArray(".5") << 0.5;
+        QTest::newRow("negative zero") << QByteArray("-0.00") << -0.0;
+        QTest::newRow("tenth") << QByteArray("0.1") << 0.1;
+        QTest::newRow("15 digits") << QByteArray("123456789.123456") << 123456789.123456;
+        QTest::newRow("leading zeros") << QByteArray("00001.10000") << 1.1;
+        // Its digits as a double and then over 1e14 would round twice, and one unit off.
+        QTest::newRow("17 digits") << QByteArray("195.99805100904627") << 195.99805100904627;
+        QTest::newRow("19 digits") << QByteArray("1234567890123456789") << 1234567890123456789.0;
+        QTest::newRow("23 decimals") << QByteArray("0.00000000000000000000001") << 1e-23;
+        QTest::newRow("exponent") << QByteArray("1e3") << 1000.0;
+        QTest::newRow("two points") << QByteArray("1.2.3") << nan;
+        QTest::newRow("two signs") << QByteArray("--1") << nan;
+        QTest::newRow("sign alone") << QByteArray("-") << nan;
+        QTest::newRow("point alone") << QByteArray(".") << nan;
+        QTest::newRow("too large") << QByteArray("1e400") << nan;
+        QTest::newRow("letters after") << QByteArray("12a") << nan;
+    }
+    void numberCells() {
+        QFETCH(QByteArray, cell);
+        QFETCH(double, value);
+        const TradeList list =
+            readTradeList(listPage({QByteArray(kOpen).replace("1.10427", cell)}), TradeTypeWords());
+        QCOMPARE(int(list.rows.size()), 1);
+        const double read = list.rows[0].price;
+        QCOMPARE(list.rowsMissingCells, std::isnan(value) ? 1 : 0);
+        if (std::isnan(value)) {
+            QVERIFY2(std::isnan(read), qPrintable(QString::number(read, 'g', 17)));
+        } else {
+            QVERIFY2(read == value && std::signbit(read) == std::signbit(value),
+                     qPrintable(QString::number(read, 'g', 17)));
+        }
+    }
+
     // What a broken list gives: the readable rows, the rest counted and named, never a crash.
     void badLists_data() {
         QTest::addColumn<QByteArray>("page");
@@ -300,6 +343,37 @@ private slots:
         QVERIFY(set.deleteRows({0}));
         QCOMPARE(tradeRows(QStringLiteral("where ReportId=%1").arg(en)), 0);
         QCOMPARE(tradeRows(), 356);
+    }
+
+    // The stored text of each row's type and time, in the inserts of many rows and the single
+    // ones after them: a known kind stores its own word, whatever the page's spelling; an unknown
+    // word is stored as the page has it, each row its own; a row without a type stores an empty text.
+    void storedTypesAndTimes() {
+        const QByteArrayList pageWords = {"buy", "achat", "", "CLOSE  at stop", "vente", "t/p"};
+        const QStringList storedWords = {"buy", "achat", "", "close at stop", "vente", "t/p"};
+        QByteArrayList rows;
+        const int count = 70; // two inserts of 32 rows, then six of one
+        for (int i = 0; i < count; ++i)
+            rows.append(
+                QByteArray(kOpen)
+                    .replace("<td>1</td><td class", "<td>" + QByteArray::number(i + 1) + "</td><td class")
+                    .replace("00:00", QByteArray::number(10 + i % 14) + ":0" + QByteArray::number(i % 10))
+                    .replace("<td>buy</td>", "<td>" + pageWords[i % pageWords.size()] + "</td>"));
+        {
+            SqliteDb db(app().ProjectFile);
+            const TradeList list = storeRecordTrades(db, 7, listPage(rows), TradeTypeWords());
+            QCOMPARE(int(list.rows.size()), count);
+        }
+        const QStringList stored = test::column(QStringLiteral(
+            "select Seq || '|' || Time || '|' || typeof(Type) || '|' || Type || '|' || OrderNo || '|' || "
+            "quote(Profit) from trades where ReportId=7 order by Seq"));
+        QCOMPARE(stored.size(), count);
+        for (int i = 0; i < count; ++i)
+            QCOMPARE(stored[i], QStringLiteral("%1|2024-01-02 %2:0%3|text|%4|1|NULL")
+                                    .arg(i + 1)
+                                    .arg(10 + i % 14)
+                                    .arg(i % 10)
+                                    .arg(storedWords[i % storedWords.size()]));
     }
 
     // A trade row or the figures that cannot be stored take their record with it: no record

@@ -79,20 +79,6 @@ QString valueOf(const QList<TSqlData>& fields, QLatin1String name) {
     return QString();
 }
 
-bool readWholeFile(const QString& path, QByteArray& bytes, QString& error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
-        return false;
-    }
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
-}
-
 // Writes the file through a temporary beside it, renamed into place once whole, without a sync of
 // its own: the copies of a batch reach the disk together before the batch commits (syncFolder), so
 // a committed record always has its copies, at one flush per batch instead of one per file.
@@ -214,11 +200,6 @@ QStringList ListReportFiles(const QString& folder) {
     for (const FoundFile& f : found.files)
         paths.append(f.Path + f.Name);
     return paths;
-}
-
-QString chartPathFor(const QString& reportPath) {
-    const QFileInfo info(reportPath);
-    return info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".gif");
 }
 
 ReportImporter::ReportImporter(const ProjectPaths& project, const QString& settingsFile)
@@ -403,8 +384,10 @@ bool ReportImporter::isDuplicate(const QList<RecordColumn>& record, const QByteA
     return found;
 }
 
-bool ReportImporter::SaveReportToBase(QStringList inputs, QList<TSqlData> fields, const QString& reportPath,
-                                      const QString& chartPath, ReportFileOutcome& outcome) {
+bool ReportImporter::SaveReportToBase(PreparedReport& prepared, ReportFileOutcome& outcome) {
+    const QString& reportPath = prepared.path;
+    QStringList inputs = std::move(prepared.parsed.inputs);
+    QList<TSqlData> fields = std::move(prepared.parsed.fields);
     outcome.file = reportPath;
     m_lastCreated.clear();
     QString error;
@@ -462,21 +445,23 @@ bool ReportImporter::SaveReportToBase(QStringList inputs, QList<TSqlData> fields
             return true;
         }
 
-        // The chart is read before anything is written, the page once the row is in (so that it
-        // is not held while SQLite builds the row): a file that cannot be read leaves no trace, as
-        // the record's savepoint is rolled back.
-        QByteArray page, chart;
-        const bool hasChart = QFileInfo(chartPath).isFile();
-        if (hasChart) {
-            if (!readWholeFile(chartPath, chart, error)) {
+        // The chart is read before anything is written, a page not read ahead once the row is in
+        // (so that a large page is not held while SQLite builds the row): a file that cannot be
+        // read leaves no trace, as the record's savepoint is rolled back.
+        QByteArray chart;
+        if (prepared.hasChart) {
+            prepared.loadChart();
+            if (!prepared.chart.ok) {
                 undo(QString());
                 outcome.status = ReportFileStatus::Failed;
-                outcome.detail = QStringLiteral("its chart %1 cannot be read: %2").arg(chartPath, error);
+                outcome.detail = QStringLiteral("its chart %1 cannot be read: %2")
+                                     .arg(chartPathFor(reportPath), prepared.chart.error);
                 return false;
             }
+            chart = std::move(prepared.chart.bytes);
             if (!looksLikeGif(chart)) {
                 outcome.notes.append(QStringLiteral("the chart %1 is not a GIF picture and was not stored")
-                                         .arg(fileNameOf(chartPath)));
+                                         .arg(fileNameOf(chartPathFor(reportPath))));
                 chart.clear();
             }
         }
@@ -535,12 +520,14 @@ bool ReportImporter::SaveReportToBase(QStringList inputs, QList<TSqlData> fields
         settingsText.clear();
         if (!taken)
             throw SqlError(QStringLiteral("the database did not take the record (a trigger ignored it)"), 1);
-        if (!readWholeFile(reportPath, page, error)) {
+        prepared.loadPage(m_tradeWords);
+        if (!prepared.page.ok) {
             undo(QString());
             outcome.status = ReportFileStatus::Failed;
-            outcome.detail = QStringLiteral("cannot be read: ") + error;
+            outcome.detail = QStringLiteral("cannot be read: ") + prepared.page.error;
             return false;
         }
+        QByteArray page = std::move(prepared.page.bytes);
         const QString base =
             ReportBaseName(QString::number(id), name, symbol, period, model, dateFrom, dateTo);
 
@@ -579,8 +566,9 @@ bool ReportImporter::SaveReportToBase(QStringList inputs, QList<TSqlData> fields
         // The trade rows, then the page, the chart and the trade figures in one update: each update
         // of the row writes its page again.
         if (!m_trades) m_trades = std::make_unique<TradeStore>(*m_db);
-        const TradeList trades = m_trades->storeRows(id, page, m_tradeWords);
         page.clear(); // the copy is what is stored
+        const TradeList& trades = prepared.trades;
+        m_trades->storeRows(id, trades);
         addTradeListNotes(trades, outcome.notes);
         const QStringList& figures = m_trades->figureAssignments(*m_columns);
         SqliteStatement& update =
@@ -619,33 +607,23 @@ bool ReportImporter::SaveReportToBase(QStringList inputs, QList<TSqlData> fields
 ReportFileOutcome ReportImporter::importFile(const QString& reportPath) {
     bool stop = false;
     ReportImportResult result;
-    result.files.append(importOne(reportPath, stop, result));
+    PreparedReport prepared = prepareReport(reportPath, m_parser, m_tradeWords);
+    result.files.append(importOne(prepared, stop, result));
     settleOutcome(result);
     finishBatch(result);
     return result.files.back();
 }
 
-ReportFileOutcome ReportImporter::importOne(const QString& reportPath, bool& stop,
+ReportFileOutcome ReportImporter::importOne(PreparedReport& prepared, bool& stop,
                                             ReportImportResult& result) {
     ReportFileOutcome outcome;
-    outcome.file = reportPath;
-    // Only regular files are read: a pipe named *.htm would wait for a writer for ever. (A folder
-    // goes on to fail as a file that cannot be read.)
-    const QFileInfo info(reportPath);
-    if (!info.exists()) {
+    outcome.file = prepared.path;
+    if (!prepared.notReadReason.isEmpty()) {
         outcome.status = ReportFileStatus::NotReport;
-        outcome.detail =
-            info.isSymLink()
-                ? QStringLiteral("a symbolic link that leads nowhere (a loop or a missing file): not read")
-                : QStringLiteral("no longer there: not read");
+        outcome.detail = prepared.notReadReason;
         return outcome;
     }
-    if (!info.isFile() && !info.isDir()) {
-        outcome.status = ReportFileStatus::NotReport;
-        outcome.detail = QStringLiteral("not a regular file (a pipe, socket or device): not read");
-        return outcome;
-    }
-    ParsedReport parsed = m_parser.parseFile(reportPath);
+    const ParsedReport& parsed = prepared.parsed;
     switch (parsed.kind) {
     case ReportPageKind::Unreadable:
         outcome.status = ReportFileStatus::Failed;
@@ -665,7 +643,7 @@ ReportFileOutcome ReportImporter::importOne(const QString& reportPath, bool& sto
             stop = true;
             return outcome;
         }
-        importOptimizationPage(reportPath, outcome);
+        importOptimizationPage(prepared.path, outcome);
         return outcome;
     case ReportPageKind::Report:
         break;
@@ -676,8 +654,7 @@ ReportFileOutcome ReportImporter::importOne(const QString& reportPath, bool& sto
     outcome.language = parsed.language;
     if (!parsed.chartLineFound)
         outcome.notes.append(QStringLiteral("no chart line: the whole page was searched"));
-    stop = !SaveReportToBase(std::move(parsed.inputs), std::move(parsed.fields), reportPath,
-                             chartPathFor(reportPath), outcome);
+    stop = !SaveReportToBase(prepared, outcome);
     return outcome;
 }
 
@@ -695,14 +672,15 @@ ReportImportResult ReportImporter::importFiles(const QStringList& files,
                                                const ReportImportCallbacks& callbacks) {
     ReportImportResult result;
     result.filesListed = int(files.size());
+    ReportReadAhead ahead(files, m_parser, m_tradeWords);
     for (qsizetype i = 0; i < files.size(); ++i) {
         if (callbacks.cancelled && callbacks.cancelled()) {
             result.cancelled = true;
             break;
         }
         bool stop = false;
-        if (const QFileInfo info(files[i]); info.exists() || info.isSymLink()) {
-            result.files.append(importOne(files[i], stop, result));
+        if (PreparedReport prepared = ahead.take(i); prepared.listed) {
+            result.files.append(importOne(prepared, stop, result));
             settleOutcome(result);
         }
         // A batch holds about m_batchMs of work: one sync for many reports.

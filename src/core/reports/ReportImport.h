@@ -6,6 +6,7 @@
 
 #include "core/project/ProjectDb.h"
 #include "core/reports/OptimizationPageHandoff.h"
+#include "core/reports/PreparedReport.h"
 #include "core/reports/ReportParser.h"
 #include "core/reports/TradeTypeWords.h"
 
@@ -95,17 +96,16 @@ public:
     // outcome.status/recordId/detail/notes. The record counts as stored once its batch commits.
     // Returns false when the run must end (a file could not be read or written, the database
     // cannot be written).
-    // Takes the parse's lists by value, so that an input of many megabytes is let go as soon as it
-    // has been turned into what is bound.
-    bool SaveReportToBase(QStringList inputs, QList<TSqlData> fields, const QString& reportPath,
-                          const QString& chartPath, ReportFileOutcome& outcome);
+    // Moves the parse's lists and the page out of `prepared`, so that an input of many megabytes
+    // is let go as soon as it has been turned into what is bound.
+    bool SaveReportToBase(PreparedReport& prepared, ReportFileOutcome& outcome);
 
     const ReportParser& parser() const { return m_parser; }
 
 private:
     // `result` holds the outcomes so far: a batch still open is committed into it when the page
     // is handed to another import.
-    ReportFileOutcome importOne(const QString& reportPath, bool& stop, ReportImportResult& result);
+    ReportFileOutcome importOne(PreparedReport& prepared, bool& stop, ReportImportResult& result);
     // Hands an optimization report page to the optimization import.
     void importOptimizationPage(const QString& path, ReportFileOutcome& outcome);
     bool ensureOpen(QString& error);
@@ -152,8 +152,5 @@ private:
     // Made at the first optimization page.
     OptimizationPageHandoff m_optimizationPages;
 };
-
-// The chart of a page: its path with the extension replaced by ".gif".
-QString chartPathFor(const QString& reportPath);
 
 } // namespace qvx

@@ -65,7 +65,7 @@ private:
 struct PageBody {
     QString text;
     ElementTexts elements;
-    PageBody(QString body, QStringList needles)
+    PageBody(QString body, std::shared_ptr<const NeedleAutomaton> needles)
         : text(std::move(body))
         , elements(text)
         , m_needles(std::move(needles)) {}
@@ -77,7 +77,7 @@ struct PageBody {
     }
 
 private:
-    QStringList m_needles;
+    std::shared_ptr<const NeedleAutomaton> m_needles;
     mutable std::optional<TextOccurrences> m_occurrences;
 };
 
@@ -339,7 +339,12 @@ QList<TFieldMask> GetFieldMask() {
 
 ReportParser::ReportParser(QList<TFieldMask> masks, QString keyword)
     : m_masks(std::move(masks))
-    , m_keyword(std::move(keyword)) {}
+    , m_keyword(std::move(keyword)) {
+    QList<QStringList> maskLists{optimizationNameMasks()};
+    for (const TFieldMask& mask : m_masks)
+        maskLists.append(mask.Masks);
+    m_labelNeedles = std::make_shared<const NeedleAutomaton>(labelNeedles(maskLists));
+}
 
 ReportParser ReportParser::fromSettings(const QString& settingsFile) {
     return ReportParser(GetFieldMask(settingsFile),
@@ -443,10 +448,7 @@ ParsedReport ReportParser::parseText(QString text, const QByteArray& encoding, b
     text.remove(QLatin1Char('\r'));
     text.remove(QLatin1Char('\n'));
     {
-        QList<QStringList> maskLists{optimizationNameMasks()};
-        for (const TFieldMask& mask : m_masks)
-            maskLists.append(mask.Masks);
-        const PageBody body(std::move(text), labelNeedles(maskLists));
+        const PageBody body(std::move(text), m_labelNeedles);
         const bool optimization = body.elements.find(kOptimizationHeading, 0) >= 0 &&
                                   body.elements.find(u"Strategy Tester Report", 0) < 0;
         if (optimization) {

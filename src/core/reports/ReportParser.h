@@ -6,8 +6,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace qvx {
 
+class NeedleAutomaton;
 struct ReportPageText;
 
 // One row of the keyword table: a field and the label alternatives that find it, in order.
@@ -82,6 +85,8 @@ private:
 
     QList<TFieldMask> m_masks;
     QString m_keyword;
+    // Every text a label search may look for, compiled once for all the pages this parser reads.
+    std::shared_ptr<const NeedleAutomaton> m_labelNeedles;
 };
 
 // The parse of one file with the current keyword table: returns the found flag, fills `fields`

@@ -1,20 +1,24 @@
 #pragma once
 // Where each of a set of needles occurs in a text, found in one pass over the text for all of them
-// at once (an Aho-Corasick automaton): looking up many labels in a page of many megabytes then costs
-// one scan, not one scan per label.
+// at once (NeedleAutomaton): looking up many labels in a page of many megabytes then costs one scan,
+// not one scan per label.
 
-#include <QHash>
+#include "core/reports/NeedleAutomaton.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 namespace qvx {
 
 class TextOccurrences {
 public:
-    // `text` must outlive this object; the needles are copied.
+    // `text` must outlive this object.
+    TextOccurrences(QStringView text, std::shared_ptr<const NeedleAutomaton> needles);
+    // Builds the automaton for this one text.
     TextOccurrences(QStringView text, const QStringList& needles);
 
     // Exactly what QStringView::indexOf(needle, from) gives (case sensitive, from >= 0): from the
@@ -27,23 +31,12 @@ private:
         QList<qsizetype> starts; // in increasing order
         bool complete = true;    // false when more places exist than were kept
     };
-    struct Node {
-        QHash<char16_t, int> next;
-        int fail = 0;
-        int output = -1;     // the needle ending here, or -1
-        int nextOutput = -1; // the nearest node on the fail chain with an output, or -1
-    };
 
-    void addNeedle(const QString& needle);
-    void linkFailures();
     void scan();
 
     QStringView m_text;
-    std::vector<Node> m_nodes;
-    std::vector<int> m_fromRoot; // the root's transitions by character: most of a page starts no needle
-    QStringList m_needles;
+    std::shared_ptr<const NeedleAutomaton> m_needles;
     std::vector<Places> m_places;
-    QHash<QString, int> m_needleIndex;
 };
 
 } // namespace qvx

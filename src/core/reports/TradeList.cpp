@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -18,8 +19,9 @@ namespace qvx {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr int kNamedRows = 5; // rows named per problem in the summary
-constexpr int kColumns = 10;  // #, time, type, order, size, price, S/L, T/P, profit, balance
+constexpr int kNamedRows = 5;  // rows named per problem in the summary
+constexpr int kColumns = 10;   // #, time, type, order, size, price, S/L, T/P, profit, balance
+constexpr int kRowBytes = 300; // a row of the terminal's list takes 330 to 350 bytes of the page
 
 // The time label (second header cell) of each terminal language whose page has been seen.
 const struct {
@@ -36,11 +38,41 @@ bool isSpaceByte(char c) {
 
 using Text = std::string_view;
 
+// The powers of ten a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 bool parseNumber(Text text, double& value) {
     const char* b = text.data();
     const char* e = b + text.size();
     if (b < e && *b == '+') ++b;
     if (b == e) return false;
+    // The terminal writes plain decimals ("-397.48"). Such a number of at most 15 digits is the
+    // integer of its digits over a power of ten, both exact in a double, so the one rounded division
+    // gives what from_chars gives, at a fraction of its cost; anything else goes to from_chars.
+    const char* p = b;
+    const bool negative = *p == '-';
+    p += negative;
+    std::uint64_t digits = 0;
+    int count = 0, decimals = 0;
+    bool point = false;
+    for (; p < e; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            digits = digits * 10 + std::uint64_t(*p - '0');
+            ++count;
+            decimals += point;
+        } else if (*p == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (p == e && count > 0 && count <= 15) {
+        value = double(digits) / kExactPowersOfTen[decimals];
+        if (negative) value = -value;
+        return true;
+    }
     const auto [ptr, ec] = std::from_chars(b, e, value);
     return ec == std::errc() && ptr == e && std::isfinite(value);
 }
@@ -57,11 +89,46 @@ char lower(char c) {
     return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
 }
 
+// Eight bytes at a time, for the tags and texts of the list, which are mostly a few dozen bytes
+// long: where a call to memchr costs more than the search.
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
+
+// Whether a byte of `word` is zero.
+bool hasZeroByte(std::uint64_t word) {
+    return ((word - kEveryByte) & ~word & (kEveryByte << 7)) != 0;
+}
+
+std::uint64_t eightBytes(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// The first `c` in [p, end), or nullptr.
+const char* findByte(const char* p, const char* end, char c) {
+    const std::uint64_t pattern = kEveryByte * uchar(c);
+    while (end - p >= 8 && !hasZeroByte(eightBytes(p) ^ pattern))
+        p += 8;
+    for (; p < end; ++p)
+        if (*p == c) return p;
+    return nullptr;
+}
+
+// The first "c" or "C" in [p, end), or end.
+const char* findC(const char* p, const char* end) {
+    const std::uint64_t pattern = kEveryByte * uchar('c');
+    while (end - p >= 8 && !hasZeroByte((eightBytes(p) | kEveryByte * 0x20) ^ pattern))
+        p += 8;
+    while (p < end && (*p | 0x20) != 'c')
+        ++p;
+    return p;
+}
+
 // The COLSPAN value of a cell tag, 1 without one.
 int colspanOf(const char* tagBegin, const char* tagEnd) {
     static const char kName[] = "colspan";
-    for (const char* p = tagBegin; p + 7 <= tagEnd; ++p) {
-        int k = 0;
+    for (const char* p = findC(tagBegin, tagEnd); p + 7 <= tagEnd; p = findC(p + 1, tagEnd)) {
+        int k = 1;
         while (k < 7 && lower(p[k]) == kName[k])
             ++k;
         if (k < 7) continue;
@@ -155,18 +222,18 @@ bool parseTradeTime(const char* begin, const char* end, qint64& time) {
         }
         return true;
     };
-    auto sep = [](const char*& p, const char* e, const char* allowed) {
-        if (p >= e || !std::strchr(allowed, *p) || *p == 0) return false;
+    auto sep = [](const char*& p, const char* e, char one, char other, char third) {
+        if (p >= e || (*p != one && *p != other && *p != third)) return false;
         ++p;
         return true;
     };
     const char* p = begin;
     int y, mo, d, h, mi, s = 0;
-    if (!digits(p, end, 4, y) || !sep(p, end, ".-/") || !digits(p, end, 2, mo) || !sep(p, end, ".-/") ||
-        !digits(p, end, 2, d) || !sep(p, end, " T") || !digits(p, end, 2, h) || !sep(p, end, ":") ||
-        !digits(p, end, 2, mi))
+    if (!digits(p, end, 4, y) || !sep(p, end, '.', '-', '/') || !digits(p, end, 2, mo) ||
+        !sep(p, end, '.', '-', '/') || !digits(p, end, 2, d) || !sep(p, end, ' ', 'T', 'T') ||
+        !digits(p, end, 2, h) || !sep(p, end, ':', ':', ':') || !digits(p, end, 2, mi))
         return false;
-    if (p < end && (!sep(p, end, ":") || !digits(p, end, 2, s))) return false;
+    if (p < end && (!sep(p, end, ':', ':', ':') || !digits(p, end, 2, s))) return false;
     if (p != end || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59) return false;
     time = daysFromCivil(y, unsigned(mo), unsigned(d)) * 86400 + h * 3600 + mi * 60 + s;
     return true;
@@ -282,10 +349,19 @@ TradeList readTradeList(const QByteArray& page, const TradeTypeWords& words) {
     int count = 0, textCell = -1;
     bool inRow = false, inCell = false;
     std::vector<Text> texts;
-    // Cell bytes -> kind, so each distinct word is decoded and looked up once; a list holds a dozen.
-    std::vector<std::pair<std::string, TradeKind>> kinds;
+    // Cell bytes -> kind and stored word, so each distinct word is decoded and looked up once; a
+    // list holds a dozen.
+    struct TypeWord {
+        std::string cell;
+        TradeKind kind;
+        QString type;
+    };
+    std::vector<TypeWord> kinds;
     bool started = false, ended = false;
     double lastBalance = kNaN;
+
+    const char* p = page.constData() + from;
+    const char* const end = page.constData() + page.size();
 
     auto finishRow = [&] {
         inRow = inCell = false;
@@ -314,33 +390,33 @@ TradeList readTradeList(const QByteArray& page, const TradeTypeWords& words) {
             if (!texts.empty() && parseInteger(texts[0], n)) ++list.rowsUnreadable;
             return;
         }
+        if (!started) list.rows.reserve(size_t(end - p) / kRowBytes); // one allocation for most lists
         started = true;
         list.found = true;
 
-        TradeRow row;
+        TradeRow& row = list.rows.emplace_back();
         row.time = time;
         bool missing = texts.size() < 9;
         qint64 seq = 0;
         if (parseInteger(texts[0], seq) && seq > 0 && seq <= std::numeric_limits<int>::max()) {
             row.seq = int(seq);
         } else {
-            row.seq = list.rows.empty() ? 1 : list.rows.back().seq + 1;
+            row.seq = list.rows.size() == 1 ? 1 : list.rows[list.rows.size() - 2].seq + 1;
             missing = true;
         }
         if (texts.size() > 2 && !texts[2].empty()) {
-            auto it =
-                std::find_if(kinds.begin(), kinds.end(), [&](const auto& k) { return k.first == texts[2]; });
+            auto it = std::find_if(kinds.begin(), kinds.end(),
+                                   [&](const TypeWord& k) { return k.cell == texts[2]; });
             if (it == kinds.end()) {
-                kinds.emplace_back(std::string(texts[2]), words.kindOf(decode(texts[2])));
+                const QString word = decode(texts[2]);
+                const TradeKind kind = words.kindOf(word);
+                kinds.push_back({std::string(texts[2]), kind,
+                                 kind == TradeKind::Unknown ? word.simplified() : tradeKindWord(kind)});
                 it = kinds.end() - 1;
             }
-            row.kind = it->second;
-            if (row.kind == TradeKind::Unknown) {
-                row.type = decode(texts[2]).simplified();
-                ++list.unknownTypes[row.type];
-            } else {
-                row.type = tradeKindWord(row.kind);
-            }
+            row.kind = it->kind;
+            row.type = it->type;
+            if (row.kind == TradeKind::Unknown) ++list.unknownTypes[row.type];
         } else {
             missing = true;
         }
@@ -358,11 +434,11 @@ TradeList readTradeList(const QByteArray& page, const TradeTypeWords& words) {
         const bool noResult = texts.size() >= 10 && texts[8].empty() && texts[9].empty();
         if (!noResult) {
             // A balance without its profit still moves the curve; a profit alone cannot.
-            const bool p = texts.size() > 8 && parseNumber(texts[8], row.profit);
-            const bool b = texts.size() > 9 && parseNumber(texts[9], row.balance);
-            if (!p) row.profit = kNaN;
-            if (!b) row.balance = kNaN;
-            missing = missing || !p || !b;
+            const bool profit = texts.size() > 8 && parseNumber(texts[8], row.profit);
+            const bool balance = texts.size() > 9 && parseNumber(texts[9], row.balance);
+            if (!profit) row.profit = kNaN;
+            if (!balance) row.balance = kNaN;
+            missing = missing || !profit || !balance;
         }
         if (missing) {
             if (list.missingCellRows.size() < kNamedRows) list.missingCellRows.append(row.seq);
@@ -376,16 +452,13 @@ TradeList readTradeList(const QByteArray& page, const TradeTypeWords& words) {
             }
             lastBalance = row.balance;
         }
-        list.rows.push_back(std::move(row));
     };
 
     // One pass over the tags: text goes into the open cell, <tr> and </tr> bound rows, <td> opens
     // a cell, </table> after the first trade row ends the list; any other tag (<font>, <b>, <br>)
     // is passed over with its text kept.
-    const char* p = page.constData() + from;
-    const char* const end = page.constData() + page.size();
     while (p < end && !ended) {
-        const char* lt = static_cast<const char*>(std::memchr(p, '<', size_t(end - p)));
+        const char* lt = findByte(p, end, '<');
         const char* textEnd = lt ? lt : end;
         if (inCell) appendText(cells[size_t(textCell)], p, textEnd);
         if (!lt) break;
@@ -400,7 +473,7 @@ TradeList readTradeList(const QByteArray& page, const TradeTypeWords& words) {
             p = lt + 1;
             continue;
         }
-        const char* gt = static_cast<const char*>(std::memchr(nameEnd, '>', size_t(end - nameEnd)));
+        const char* gt = findByte(nameEnd, end, '>');
         const char* tagEnd = gt ? gt : end;
         const size_t length = size_t(nameEnd - name);
         auto is = [&](const char* tag) {

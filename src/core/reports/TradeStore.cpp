@@ -12,7 +12,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
 #include <cmath>
+#include <string_view>
 
 namespace qvx {
 
@@ -29,13 +32,6 @@ QString insertStatement(int rows) {
            groups.join(QStringLiteral(", "));
 }
 
-void bindOptional(SqliteStatement& st, int index, double value) {
-    if (std::isnan(value))
-        st.bindNull(index);
-    else
-        st.bindDouble(index, value);
-}
-
 } // namespace
 
 TradeStore::TradeStore(SqliteDb& db)
@@ -44,23 +40,34 @@ TradeStore::TradeStore(SqliteDb& db)
     , m_insert(db, insertStatement(1))
     , m_insertGroup(db, insertStatement(kRowsPerInsert)) {}
 
-void TradeStore::bindRow(SqliteStatement& st, int first, qint64 reportId, const TradeRow& r) {
-    // Rows of one list share a few type words: each is converted once.
-    if (r.type != m_lastType) {
-        m_lastType = r.type;
-        m_lastTypeUtf8 = r.type.toUtf8();
+bool TradeStore::bindRow(sqlite3_stmt* st, int slot, qint64 reportId, const TradeRow& r) {
+    const int first = slot * kTradeColumns;
+    // A kind's word is a text of the program; a row of no known kind keeps the page's word.
+    std::string_view type = tradeKindUtf8(r.kind);
+    if (r.kind == TradeKind::Unknown) {
+        m_pageTypes[slot] = r.type.toUtf8();
+        type = std::string_view(m_pageTypes[slot].constData(), size_t(m_pageTypes[slot].size()));
     }
-    char time[kTradeTimeBufferSize];
-    st.bindInt64(first + 1, reportId).bindInt64(first + 2, r.seq);
-    st.bindUtf8(first + 3, time, writeTradeTime(r.time, time));
-    st.bindUtf8(first + 4, m_lastTypeUtf8.constData(), int(m_lastTypeUtf8.size()));
-    if (r.order != 0)
-        st.bindInt64(first + 5, r.order);
-    else
-        st.bindNull(first + 5);
+    char* time = m_times[slot];
+    bool ok = sqlite3_bind_int64(st, first + 1, reportId) == SQLITE_OK;
+    ok &= sqlite3_bind_int64(st, first + 2, r.seq) == SQLITE_OK;
+    ok &= sqlite3_bind_text(st, first + 3, time, writeTradeTime(r.time, time), SQLITE_STATIC) == SQLITE_OK;
+    // A row without a type cell stores an empty text, never NULL.
+    ok &= sqlite3_bind_text(st, first + 4, type.empty() ? "" : type.data(), int(type.size()),
+                            SQLITE_STATIC) == SQLITE_OK;
+    ok &= (r.order != 0 ? sqlite3_bind_int64(st, first + 5, r.order) : sqlite3_bind_null(st, first + 5)) ==
+          SQLITE_OK;
     const double numbers[] = {r.size, r.price, r.sl, r.tp, r.profit, r.balance};
     for (int i = 0; i < 6; ++i)
-        bindOptional(st, first + 6 + i, numbers[i]);
+        ok &= (std::isnan(numbers[i]) ? sqlite3_bind_null(st, first + 6 + i)
+                                      : sqlite3_bind_double(st, first + 6 + i, numbers[i])) == SQLITE_OK;
+    return ok;
+}
+
+void TradeStore::runInsert(SqliteStatement& st, bool bound) {
+    if (!bound)
+        throw SqlError(QString::fromUtf8(sqlite3_errmsg(m_db.handle())), sqlite3_errcode(m_db.handle()));
+    st.run();
 }
 
 TradeList TradeStore::store(qint64 reportId, const QByteArray& page, const TradeTypeWords& words,
@@ -72,24 +79,29 @@ TradeList TradeStore::store(qint64 reportId, const QByteArray& page, const Trade
 
 TradeList TradeStore::storeRows(qint64 reportId, const QByteArray& page, const TradeTypeWords& words) {
     TradeList list = readTradeList(page, words);
+    storeRows(reportId, list);
+    return list;
+}
+
+void TradeStore::storeRows(qint64 reportId, const TradeList& list) {
     m_clear.reset();
     m_clear.bindInt64(1, reportId);
     m_clear.run();
     // Rows go in kRowsPerInsert at a time: one statement run per group instead of per row.
     const std::vector<TradeRow>& rows = list.rows;
     size_t next = 0;
+    // Every value is bound again, so a reset clears none.
     for (; next + kRowsPerInsert <= rows.size(); next += kRowsPerInsert) {
-        m_insertGroup.reset();
+        sqlite3_reset(m_insertGroup.handle());
+        bool bound = true;
         for (int k = 0; k < kRowsPerInsert; ++k)
-            bindRow(m_insertGroup, k * kTradeColumns, reportId, rows[next + k]);
-        m_insertGroup.run();
+            bound &= bindRow(m_insertGroup.handle(), k, reportId, rows[next + k]);
+        runInsert(m_insertGroup, bound);
     }
     for (; next < rows.size(); ++next) {
-        m_insert.reset();
-        bindRow(m_insert, 0, reportId, rows[next]);
-        m_insert.run();
+        sqlite3_reset(m_insert.handle());
+        runInsert(m_insert, bindRow(m_insert.handle(), 0, reportId, rows[next]));
     }
-    return list;
 }
 
 const QStringList& TradeStore::figureAssignments(TableColumns& columns) {

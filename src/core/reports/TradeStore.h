@@ -38,6 +38,8 @@ public:
     // The rows alone: the import writes the figures with the record's page, in one update of the
     // row instead of two (each rewrites the page). Throws SqlError.
     TradeList storeRows(qint64 reportId, const QByteArray& page, const TradeTypeWords& words);
+    // The rows of a list already read (the import reads it ahead of the writes).
+    void storeRows(qint64 reportId, const TradeList& list);
     // "Column=?" for each figure column of datarep, as the table spells it, the columns added where
     // missing (with the first stored list, so a project that never held one keeps its fixed
     // layout). Throws SqlError.
@@ -47,16 +49,21 @@ private:
     static constexpr int kTradeColumns = 11; // values of one row
     static constexpr int kRowsPerInsert = 32;
 
-    // Binds one row's values from parameter first + 1 on.
-    void bindRow(SqliteStatement& st, int first, qint64 reportId, const TradeRow& row);
+    // Binds the values of the row that goes `slot`-th into an insert statement straight through
+    // SQLite (the import binds eleven values for each of a million and more rows), its texts
+    // without a copy; false when SQLite refused one.
+    bool bindRow(sqlite3_stmt* st, int slot, qint64 reportId, const TradeRow& row);
+    // Runs an insert whose rows bindRow bound. Throws SqlError.
+    void runInsert(SqliteStatement& st, bool bound);
     void storeFigures(qint64 reportId, const TradeList& list, TableColumns& columns);
 
     SqliteDb& m_db;
+    // The texts bound to the rows of one insert: they stay as they are until it has run.
+    char m_times[kRowsPerInsert][kTradeTimeBufferSize];
+    QByteArray m_pageTypes[kRowsPerInsert]; // the page's own word, for a row of no known kind
     SqliteStatement m_clear;
-    SqliteStatement m_insert;      // one row
-    SqliteStatement m_insertGroup; // kRowsPerInsert rows
-    QString m_lastType;
-    QByteArray m_lastTypeUtf8;
+    SqliteStatement m_insert;                 // one row
+    SqliteStatement m_insertGroup;            // kRowsPerInsert rows
     QStringList m_figureAssignments;          // filled at the first list
     std::optional<SqliteStatement> m_figures; // prepared once the figure columns exist
 };

@@ -13,7 +13,7 @@ namespace qvx {
 namespace {
 
 // The kinds in order, with the word each is stored under.
-const struct {
+constexpr struct {
     TradeKind kind;
     const char* key;
 } kRows[] = {
@@ -34,6 +34,13 @@ const struct {
     {TradeKind::SwapClose, "swap close"},
 };
 constexpr std::size_t kKinds = std::size(kRows);
+
+constexpr bool rowsInKindOrder() {
+    for (std::size_t k = 0; k < kKinds; ++k)
+        if (int(kRows[k].kind) != int(k) + 1) return false;
+    return true;
+}
+static_assert(rowsInKindOrder(), "the row of a kind is found at its number");
 
 // The type words of each terminal language, english and russian first, in the order of kRows.
 // Real pages of the english, russian (builds 402, 1090, 1403), french, spanish and turkish
@@ -115,6 +122,11 @@ QString tradeKindWord(TradeKind kind) {
         return list;
     }();
     return words.value(int(kind));
+}
+
+std::string_view tradeKindUtf8(TradeKind kind) {
+    const std::size_t row = std::size_t(kind) - 1; // Unknown wraps round past the end
+    return row < kKinds ? std::string_view(kRows[row].key) : std::string_view();
 }
 
 bool opensPosition(TradeKind kind) {

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QString>
 
+#include <string_view>
+
 namespace qvx {
 
 enum class TradeKind : int {
@@ -40,6 +42,8 @@ void UpgradeTradeTypeWords();
 
 // The stored word of a kind ("buy limit"), also the Subsection of its row; empty for Unknown.
 QString tradeKindWord(TradeKind kind);
+// The same word in UTF-8, a text that lives as long as the program; empty for Unknown.
+std::string_view tradeKindUtf8(TradeKind kind);
 // A market position opened by this row (buy, sell, or the reopening after a swap).
 bool opensPosition(TradeKind kind);
 

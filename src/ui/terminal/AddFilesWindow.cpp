@@ -7,6 +7,7 @@
 #include "core/terminal/AddFileTargets.h"
 #include "ui/app/BusyCursor.h"
 #include "ui/app/Dialogs.h"
+#include "ui/app/NamedButton.h"
 #include "ui/terminal/AddFilesControls.h"
 #include "ui/terminal/AddFilesSettings.h"
 #include "ui/terminal/AddFilesTexts.h"
@@ -34,12 +35,6 @@ int storedTargetFolder() {
     return std::clamp(AddFilesSettings().targetFolderIndex(), 0, int(targetFolderLines().size()) - 1);
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    return button;
-}
-
 QListWidgetItem* addCheckLine(QListWidget* list, const QString& text, bool checked) {
     auto* item = new QListWidgetItem(text, list);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
@@ -59,10 +54,10 @@ AddFilesWindow::AddFilesWindow(QWidget* parent)
     m_mainPanel->setObjectName(QLatin1String(C::mainPanel));
     m_list = new QListWidget(m_mainPanel);
     m_list->setObjectName(QLatin1String(C::files));
-    m_folderButton = makeButton(m_mainPanel, C::chooseFolder, QStringLiteral("Folder"));
-    m_appDataButton = makeButton(m_mainPanel, C::chooseAppDataFolder, QStringLiteral("AppData"));
-    m_addButton = makeButton(m_mainPanel, C::addFiles, QStringLiteral("Add"));
-    m_settingsButton = makeButton(m_mainPanel, C::settings, QStringLiteral("Settings"));
+    m_folderButton = namedButton(C::chooseFolder, QStringLiteral("Folder"), m_mainPanel);
+    m_appDataButton = namedButton(C::chooseAppDataFolder, QStringLiteral("AppData"), m_mainPanel);
+    m_addButton = namedButton(C::addFiles, QStringLiteral("Add"), m_mainPanel);
+    m_settingsButton = namedButton(C::settings, QStringLiteral("Settings"), m_mainPanel);
     m_depth = new QComboBox(m_mainPanel);
     m_depth->setObjectName(QLatin1String(C::searchDepth));
     for (int i = 1; i <= kDepthCount; ++i)
@@ -84,7 +79,7 @@ AddFilesWindow::AddFilesWindow(QWidget* parent)
     m_targetList->setObjectName(QLatin1String(C::targetFolders));
     for (const QString& line : targetFolderLines())
         addCheckLine(m_targetList, line, false);
-    m_targetAddButton = makeButton(m_targetPanel, C::addToTarget, QStringLiteral("Add"));
+    m_targetAddButton = namedButton(C::addToTarget, QStringLiteral("Add"), m_targetPanel);
     auto* sideLayout = new QVBoxLayout(m_targetPanel);
     sideLayout->addWidget(m_askedFile);
     sideLayout->addWidget(m_targetList, 1);

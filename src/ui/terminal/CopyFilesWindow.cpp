@@ -8,6 +8,7 @@
 #include "ui/app/BusyCursor.h"
 #include "ui/app/Dialogs.h"
 #include "ui/app/ExternalLinks.h"
+#include "ui/app/NamedButton.h"
 #include "ui/terminal/CopyFilesControls.h"
 #include "ui/terminal/CopyFilesSettings.h"
 #include "ui/terminal/CopyFilesTexts.h"
@@ -45,12 +46,6 @@ QListWidgetItem* addCheckLine(QListWidget* list, const QString& path, bool check
     return item;
 }
 
-QPushButton* makeButton(const char* name, const QString& caption) {
-    auto* button = new QPushButton(caption);
-    button->setObjectName(QLatin1String(name));
-    return button;
-}
-
 } // namespace
 
 CopyFilesWindow::CopyFilesWindow(QWidget* parent)
@@ -72,15 +67,15 @@ CopyFilesWindow::CopyFilesWindow(QWidget* parent)
     m_folders->setObjectName(QLatin1String(C::folders));
     m_files = new QListWidget(m_panel);
     m_files->setObjectName(QLatin1String(C::files));
-    m_addPathButton = makeButton(C::addPath, QStringLiteral("Add Path"));
-    m_copyButton = makeButton(C::copyFiles, QStringLiteral("Copy Files"));
-    m_markAllButton = makeButton(C::markAllFolders, QStringLiteral("[ + ]"));
-    m_unmarkAllButton = makeButton(C::unmarkAllFolders, QStringLiteral("[ - ]"));
-    m_appDataButton = makeButton(C::addAppDataPath, QStringLiteral("AppData"));
-    m_searchButton = makeButton(C::searchFolders, QStringLiteral("Search..."));
-    m_checkAllFilesButton = makeButton(C::checkAllFiles, QStringLiteral("[ + ]"));
-    m_uncheckAllFilesButton = makeButton(C::uncheckAllFiles, QStringLiteral("[ - ]"));
-    m_deleteButton = makeButton(C::deleteFolder, QStringLiteral("Delete"));
+    m_addPathButton = namedButton(C::addPath, QStringLiteral("Add Path"));
+    m_copyButton = namedButton(C::copyFiles, QStringLiteral("Copy Files"));
+    m_markAllButton = namedButton(C::markAllFolders, QStringLiteral("[ + ]"));
+    m_unmarkAllButton = namedButton(C::unmarkAllFolders, QStringLiteral("[ - ]"));
+    m_appDataButton = namedButton(C::addAppDataPath, QStringLiteral("AppData"));
+    m_searchButton = namedButton(C::searchFolders, QStringLiteral("Search..."));
+    m_checkAllFilesButton = namedButton(C::checkAllFiles, QStringLiteral("[ + ]"));
+    m_uncheckAllFilesButton = namedButton(C::uncheckAllFiles, QStringLiteral("[ - ]"));
+    m_deleteButton = namedButton(C::deleteFolder, QStringLiteral("Delete"));
 
     auto* grid = new QGridLayout(m_panel);
     auto* top = new QHBoxLayout;

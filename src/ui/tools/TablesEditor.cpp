@@ -7,6 +7,7 @@
 #include "core/table/CellClipboard.h"
 #include "ui/app/BusyCursor.h"
 #include "ui/app/Dialogs.h"
+#include "ui/app/NamedButton.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/tools/TablesEditorControls.h"
 #include "ui/tools/TablesEditorTexts.h"
@@ -29,15 +30,7 @@
 
 namespace qvx {
 
-namespace {
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption = QString()) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
-} // namespace
+namespace {} // namespace
 
 TablesEditor::TablesEditor(QWidget* parent)
     : MdiChild(QStringLiteral("TMDIChildBase"), parent) {
@@ -54,11 +47,11 @@ TablesEditor::TablesEditor(QWidget* parent)
     m_tableBox = new QComboBox(m_panel);
     m_tableBox->setObjectName(QLatin1String(C::tables));
     m_tableBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    m_deleteButton = makeButton(m_panel, C::deleteRows);
-    m_deleteAllButton = makeButton(m_panel, C::deleteAllRows);
-    m_alignButton = makeButton(m_panel, C::alignColumns);
-    QPushButton* markAllButton = makeButton(m_panel, C::markAll, QStringLiteral("[ + ]"));
-    QPushButton* unmarkAllButton = makeButton(m_panel, C::unmarkAll, QStringLiteral("[ - ]"));
+    m_deleteButton = namedButton(C::deleteRows, QString(), m_panel);
+    m_deleteAllButton = namedButton(C::deleteAllRows, QString(), m_panel);
+    m_alignButton = namedButton(C::alignColumns, QString(), m_panel);
+    QPushButton* markAllButton = namedButton(C::markAll, QStringLiteral("[ + ]"), m_panel);
+    QPushButton* unmarkAllButton = namedButton(C::unmarkAll, QStringLiteral("[ - ]"), m_panel);
 
     auto* row = new QHBoxLayout;
     row->addWidget(m_tableLabel);

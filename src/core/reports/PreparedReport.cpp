@@ -1,0 +1,96 @@
+#include "core/reports/PreparedReport.h"
+
+#include "core/reports/TradeTypeWords.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace qvx {
+
+namespace {
+
+// Files up to this size are read ahead: two pages of this size held at once cost little, while a
+// page of many megabytes is read only when its record is written, as its parse may take several
+// times its size.
+constexpr qint64 kReadAheadBytes = 8 * 1024 * 1024;
+
+ReadFile readWholeFile(const QString& path) {
+    ReadFile read;
+    read.done = true;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        read.error = file.errorString();
+        return read;
+    }
+    read.bytes = file.readAll();
+    read.ok = file.error() == QFileDevice::NoError;
+    if (!read.ok) {
+        read.error = file.errorString();
+        read.bytes.clear();
+    }
+    return read;
+}
+
+} // namespace
+
+void PreparedReport::loadChart() {
+    if (hasChart && !chart.done) chart = readWholeFile(chartPathFor(path));
+}
+
+void PreparedReport::loadPage(const TradeTypeWords& words) {
+    if (page.done) return;
+    page = readWholeFile(path);
+    if (page.ok) trades = readTradeList(page.bytes, words);
+}
+
+PreparedReport prepareReport(const QString& path, const ReportParser& parser, const TradeTypeWords& words) {
+    PreparedReport prepared;
+    prepared.path = path;
+    // Only regular files are read: a pipe named *.htm would wait for a writer for ever. (A folder
+    // goes on to fail as a file that cannot be read.)
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        prepared.listed = info.isSymLink();
+        prepared.notReadReason =
+            info.isSymLink()
+                ? QStringLiteral("a symbolic link that leads nowhere (a loop or a missing file): not read")
+                : QStringLiteral("no longer there: not read");
+        return prepared;
+    }
+    if (!info.isFile() && !info.isDir()) {
+        prepared.notReadReason = QStringLiteral("not a regular file (a pipe, socket or device): not read");
+        return prepared;
+    }
+    prepared.parsed = parser.parseFile(path);
+    if (prepared.parsed.kind != ReportPageKind::Report) return prepared;
+    const QFileInfo chartInfo(chartPathFor(path));
+    prepared.hasChart = chartInfo.isFile();
+    if (prepared.hasChart && chartInfo.size() <= kReadAheadBytes) prepared.loadChart();
+    if (info.size() <= kReadAheadBytes) prepared.loadPage(words);
+    return prepared;
+}
+
+ReportReadAhead::ReportReadAhead(const QStringList& files, const ReportParser& parser,
+                                 const TradeTypeWords& words)
+    : m_files(files)
+    , m_parser(parser)
+    , m_words(words) {}
+
+std::future<PreparedReport> ReportReadAhead::start(qsizetype i) const {
+    return std::async(std::launch::async,
+                      [this, path = m_files[i]] { return prepareReport(path, m_parser, m_words); });
+}
+
+PreparedReport ReportReadAhead::take(qsizetype i) {
+    std::future<PreparedReport> current = m_nextIndex == i ? std::move(m_next) : start(i);
+    m_nextIndex = i + 1;
+    if (m_nextIndex < m_files.size()) m_next = start(m_nextIndex);
+    return current.get();
+}
+
+QString chartPathFor(const QString& reportPath) {
+    const QFileInfo info(reportPath);
+    return info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".gif");
+}
+
+} // namespace qvx

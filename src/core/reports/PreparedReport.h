@@ -1,0 +1,68 @@
+#pragma once
+// What the import of one report page needs before the database is touched: the page checked and
+// parsed, its chart and its bytes read, its trade list read. ReportReadAhead does this for the next
+// page on another thread while the current one is written, so the parse and the trade list cost the
+// writes no time.
+
+#include "core/reports/ReportParser.h"
+#include "core/reports/TradeList.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <future>
+
+namespace qvx {
+
+class TradeTypeWords;
+
+// One file's bytes as read, or why they could not be.
+struct ReadFile {
+    bool done = false; // read (or tried); false: left for later
+    bool ok = false;
+    QByteArray bytes;
+    QString error;
+};
+
+struct PreparedReport {
+    QString path;
+    bool listed = true;    // false: not there and no link either, passed over without a word
+    QString notReadReason; // set when the path names no regular file: not parsed
+    ParsedReport parsed;
+    bool hasChart = false; // a file at the chart's path
+    ReadFile chart;
+    ReadFile page;    // the whole page, for its copy and its trade list
+    TradeList trades; // read from `page`
+
+    // Read now when not read ahead (a page too large to hold beside the one being written).
+    void loadChart();
+    void loadPage(const TradeTypeWords& words);
+};
+
+// Checks and parses `path`; a report's chart, page and trade list are read too when the files are
+// small enough to be held ahead.
+PreparedReport prepareReport(const QString& path, const ReportParser& parser, const TradeTypeWords& words);
+
+// Prepares the files of an import one ahead of the writer, on another thread. The parser and the
+// words must outlive it; its destruction waits for the preparation under way.
+class ReportReadAhead {
+public:
+    ReportReadAhead(const QStringList& files, const ReportParser& parser, const TradeTypeWords& words);
+    // The preparation of files[i], asked for in increasing order; starts that of files[i + 1].
+    PreparedReport take(qsizetype i);
+
+private:
+    std::future<PreparedReport> start(qsizetype i) const;
+
+    const QStringList& m_files;
+    const ReportParser& m_parser;
+    const TradeTypeWords& m_words;
+    qsizetype m_nextIndex = -1;
+    std::future<PreparedReport> m_next;
+};
+
+// The chart of a page: its path with the extension replaced by ".gif".
+QString chartPathFor(const QString& reportPath);
+
+} // namespace qvx
