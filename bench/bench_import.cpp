@@ -2,7 +2,8 @@
 // duplicate, into a new project, and prints reports per second, peak memory, the I/O floor of the
 // same pages (read page and chart, write the page copy, store both as blobs, one transaction per
 // report, no parsing), the same I/O committed in batches as the import commits, the processor time
-// of each, the parse time per page, and whether the cost per report grows with the table. Then the
+// of each, the same batched I/O with the trade rows the import stores, the parse time per page, and
+// whether the cost per report grows with the table. Then the
 // cost of new pages in a large project: 200 small generated pages of one expert (same profit,
 // other inputs, pages that spill past a database page) into an empty project, the same expert's G
 // other pages (default 10,000), and 200 new pages into that project.
@@ -16,6 +17,7 @@
 #include "core/reports/ReportImport.h"
 #include "core/reports/ReportPage.h"
 #include "core/reports/ReportParser.h"
+#include "core/reports/TradeStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -123,13 +125,16 @@ void storeWithoutParsing(SqliteDb& db, const QString& folder, const QString& pag
 
 // The same I/O committed in batches of about a quarter second, as the import commits: copies
 // written without a sync of their own, one flush of the file system and one commit per batch.
+// With `trades`, each page's trade rows are stored too, from a list read before the clock runs:
+// what storing the rows the import must keep costs on top of the I/O.
 struct BatchedFloor {
     SqliteDb& db;
     QString folder;
     std::optional<Transaction> tx;
     QElapsedTimer age;
+    std::optional<TradeStore> tradeStore;
 
-    void store(const QString& page, int n) {
+    void store(const QString& page, int n, const TradeList* trades = nullptr) {
         const QByteArray bytes = readAll(page);
         const QString chartPath = chartPathFor(page);
         const QByteArray chart = QFileInfo(chartPath).isFile() ? readAll(chartPath) : QByteArray();
@@ -154,6 +159,10 @@ struct BatchedFloor {
         else
             st.bindNull(3);
         st.run();
+        if (trades) {
+            if (!tradeStore) tradeStore.emplace(db);
+            tradeStore->storeRows(db.lastInsertId(), *trades);
+        }
         if (age.elapsed() >= 250) finish();
     }
     void finish() {
@@ -270,9 +279,15 @@ int main(int argc, char** argv) {
     const ProjectPaths project = ProjectPaths::forName(app().UserDir, QStringLiteral("Bench"));
     const ProjectPaths floorProject = ProjectPaths::forName(app().UserDir, QStringLiteral("Floor"));
     const ProjectPaths batchedProject = ProjectPaths::forName(app().UserDir, QStringLiteral("FloorBatched"));
+    const ProjectPaths tradesProject = ProjectPaths::forName(app().UserDir, QStringLiteral("FloorTrades"));
     OpenProject(project);
     OpenProject(floorProject);
     OpenProject(batchedProject);
+    OpenProject(tradesProject);
+    std::vector<TradeList> sourceTrades;
+    const TradeTypeWords words = TradeTypeWords::fromSettings(app().SettingsFile);
+    for (const Source& s : sources)
+        sourceTrades.push_back(readTradeList(s.page, words));
     app().setProject(project.name, project.file);
 
     // Parse cost per page, pages as they are.
@@ -309,9 +324,11 @@ int main(int argc, char** argv) {
     const QString floorFolder = floorProject.folder + QStringLiteral("/Reports/");
     const int batch = 100;
     SqliteDb batchedDb(batchedProject.file);
-    BatchedFloor batched{batchedDb, batchedProject.folder + QStringLiteral("/Reports/"), {}, {}};
-    qint64 importNs = 0, floorNs = 0, batchedNs = 0, bytesIn = 0;
-    qint64 importCpuNs = 0, floorCpuNs = 0, batchedCpuNs = 0;
+    BatchedFloor batched{batchedDb, batchedProject.folder + QStringLiteral("/Reports/"), {}, {}, {}};
+    SqliteDb tradesDb(tradesProject.file);
+    BatchedFloor withTrades{tradesDb, tradesProject.folder + QStringLiteral("/Reports/"), {}, {}, {}};
+    qint64 importNs = 0, floorNs = 0, batchedNs = 0, tradesNs = 0, bytesIn = 0;
+    qint64 importCpuNs = 0, floorCpuNs = 0, batchedCpuNs = 0, tradesCpuNs = 0, tradeRowsStored = 0;
     QList<double> perBatchMs;
     ReportImportResult all;
     QTemporaryDir corpus;
@@ -345,8 +362,21 @@ int main(int argc, char** argv) {
             batchedNs += t.nsecsElapsed();
             batchedCpuNs += cpuNs() - cpu;
         };
+        auto runWithTrades = [&] {
+            t.start();
+            const qint64 cpu = cpuNs();
+            for (int k = 0; k < files.size(); ++k) {
+                const TradeList& list = sourceTrades[size_t((start + k) % sources.size())];
+                withTrades.store(files[k], start + k, &list);
+                tradeRowsStored += qint64(list.rows.size());
+            }
+            withTrades.finish();
+            tradesNs += t.nsecsElapsed();
+            tradesCpuNs += cpuNs() - cpu;
+        };
         if (floorFirst) runFloor();
         if (floorFirst) runBatched();
+        if (floorFirst) runWithTrades();
         t.start();
         const qint64 cpu = cpuNs();
         const ReportImportResult r = importer.importFiles(files);
@@ -355,6 +385,7 @@ int main(int argc, char** argv) {
         importCpuNs += cpuNs() - cpu;
         perBatchMs.append(ns / 1e6 / files.size());
         all.files += r.files;
+        if (!floorFirst) runWithTrades();
         if (!floorFirst) runBatched();
         if (!floorFirst) runFloor();
         for (const QString& f : files) {
@@ -375,12 +406,21 @@ int main(int argc, char** argv) {
     std::printf("Batched floor: %8.2f s  %8.1f reports/s  (the same I/O, one flush and commit per batch of\n"
                 "                                 about 250 ms, as the import commits)\n",
                 batchedS, total / batchedS);
-    std::printf("Import / floor: %.2f   Import / batched floor: %.2f\n", importS / floorS,
-                importS / batchedS);
-    std::printf("CPU time: import %.2f s, floor %.2f s, batched floor %.2f s; import / floor %.2f, import / "
-                "batched floor %.2f\n",
-                importCpuNs / 1e9, floorCpuNs / 1e9, batchedCpuNs / 1e9, double(importCpuNs) / floorCpuNs,
-                double(importCpuNs) / batchedCpuNs);
+    const double tradesS = tradesNs / 1e9;
+    std::printf(
+        "Batched floor with trade rows: %8.2f s  (the same, plus the %lld trade rows the import stores,\n"
+        "                                 read before the clock runs)\n",
+        tradesS, qlonglong(tradeRowsStored));
+    std::printf(
+        "Import / floor: %.2f   Import / batched floor: %.2f   Import / batched floor with trade rows: "
+        "%.2f\n",
+        importS / floorS, importS / batchedS, importS / tradesS);
+    std::printf(
+        "CPU time: import %.2f s, floor %.2f s, batched floor %.2f s, with trade rows %.2f s; import / "
+        "floor %.2f, import / batched floor %.2f, import / batched floor with trade rows %.2f\n",
+        importCpuNs / 1e9, floorCpuNs / 1e9, batchedCpuNs / 1e9, tradesCpuNs / 1e9,
+        double(importCpuNs) / floorCpuNs, double(importCpuNs) / batchedCpuNs,
+        double(importCpuNs) / tradesCpuNs);
     const int tenth = qMax(1, int(perBatchMs.size()) / 10);
     double first = 0, last = 0;
     for (int k = 0; k < tenth; ++k) {
