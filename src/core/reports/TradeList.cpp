@@ -21,7 +21,7 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int kNamedRows = 5;  // rows named per problem in the summary
 constexpr int kColumns = 10;   // #, time, type, order, size, price, S/L, T/P, profit, balance
-constexpr int kRowBytes = 300; // a row of the terminal's list takes 330 to 350 bytes of the page
+constexpr int kRowBytes = 300; // less than a row of the list takes in a page (about 340 bytes)
 
 // The time label (second header cell) of each terminal language whose page has been seen.
 const struct {
@@ -38,10 +38,9 @@ bool isSpaceByte(char c) {
 
 using Text = std::string_view;
 
-// The powers of ten a double holds exactly.
-constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// The powers of ten up to the 15 digits of a plain decimal read directly, all exact in a double.
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 bool parseNumber(Text text, double& value) {
     const char* b = text.data();
@@ -69,7 +68,7 @@ bool parseNumber(Text text, double& value) {
         }
     }
     if (p == e && count > 0 && count <= 15) {
-        value = double(digits) / kExactPowersOfTen[decimals];
+        value = double(digits) / kPowersOfTen[decimals]; // decimals <= count
         if (negative) value = -value;
         return true;
     }
