@@ -1,5 +1,6 @@
 #include "core/reports/PreparedReport.h"
 
+#include "core/reports/TradeFigures.h"
 #include "core/reports/TradeTypeWords.h"
 
 #include <QFile>
@@ -40,7 +41,11 @@ void PreparedReport::loadChart() {
 void PreparedReport::loadPage(const TradeTypeWords& words) {
     if (page.done) return;
     page = readWholeFile(path);
-    if (page.ok) trades = readTradeList(page.bytes, words);
+    if (!page.ok) return;
+    trades = readTradeList(page.bytes, words);
+    tradeFigures = tradeFigureValues(computeTradeFigures(trades.rows));
+    pageEncoding = detectPageEncoding(page.bytes);
+    imageSources = qvx::imageSources(page.bytes);
 }
 
 PreparedReport prepareReport(const QString& path, const ReportParser& parser, const TradeTypeWords& words) {

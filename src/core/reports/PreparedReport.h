@@ -4,12 +4,14 @@
 // page on another thread while the current one is written, so the parse and the trade list cost the
 // writes no time.
 
+#include "core/reports/ReportPage.h"
 #include "core/reports/ReportParser.h"
 #include "core/reports/TradeList.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <future>
 
@@ -32,8 +34,13 @@ struct PreparedReport {
     ParsedReport parsed;
     bool hasChart = false; // a file at the chart's path
     ReadFile chart;
-    ReadFile page;    // the whole page, for its copy and its trade list
-    TradeList trades; // read from `page`
+    ReadFile page; // the whole page, for its copy and its trade list
+    // Read from `page`: its trade list with the figures of the list, its encoding and where it
+    // links its chart (what its copy points at the stored chart instead).
+    TradeList trades;
+    QList<QVariant> tradeFigures;
+    QByteArray pageEncoding;
+    QList<ByteSpan> imageSources;
 
     // Read now when not read ahead (a page too large to hold beside the one being written).
     void loadChart();

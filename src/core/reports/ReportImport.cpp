@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <future>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -531,19 +532,6 @@ bool ReportImporter::SaveReportToBase(PreparedReport& prepared, ReportFileOutcom
         const QString base =
             ReportBaseName(QString::number(id), name, symbol, period, model, dateFrom, dateTo);
 
-        const QString pageCopyPath = m_reportsFolder + base + QStringLiteral(".htm");
-        QByteArray pageCopy = pointChartTo(page, detectPageEncoding(page), base + QStringLiteral(".gif"));
-        if (!writeWholeFile(pageCopyPath, pageCopy, error)) {
-            undo(QString());
-            outcome.status = ReportFileStatus::Failed;
-            outcome.detail = QStringLiteral("cannot write %1: %2").arg(pageCopyPath, error);
-            return false;
-        }
-        created.append(pageCopyPath);
-        // A page above the size limit is kept as its copy alone: it is let go before the update.
-        const bool storePage = m_allReports || double(m_maxFileSizeKiB) >= double(pageCopy.size()) / 1024.0;
-        if (!storePage) pageCopy.clear();
-
         if (!chart.isEmpty()) {
             // Record ids are never reused once committed, so a copy named after this new id can
             // only be the leftover of an import that ended before its record was committed (killed,
@@ -563,13 +551,35 @@ bool ReportImporter::SaveReportToBase(PreparedReport& prepared, ReportFileOutcom
             QFile::remove(m_reportsFolder + base + QStringLiteral(".gif"));
         }
 
+        // The page copy is written on another thread while the trade rows go in, and is whole
+        // before the record's savepoint is released. Leaving this block any other way (an
+        // exception) waits for the write first, so an undo finds the copy to remove.
+        const QString pageCopyPath = m_reportsFolder + base + QStringLiteral(".htm");
+        QByteArray pageCopy =
+            pointChartTo(page, prepared.imageSources, prepared.pageEncoding, base + QStringLiteral(".gif"));
+        page.clear(); // the copy is what is stored
+        created.append(pageCopyPath);
+        QString pageError;
+        std::future<bool> pageWritten =
+            std::async(std::launch::async, [&pageCopyPath, &pageCopy, &pageError] {
+                return writeWholeFile(pageCopyPath, pageCopy, pageError);
+            });
+
         // The trade rows, then the page, the chart and the trade figures in one update: each update
         // of the row writes its page again.
         if (!m_trades) m_trades = std::make_unique<TradeStore>(*m_db);
-        page.clear(); // the copy is what is stored
         const TradeList& trades = prepared.trades;
         m_trades->storeRows(id, trades);
         addTradeListNotes(trades, outcome.notes);
+        if (!pageWritten.get()) {
+            undo(QString());
+            outcome.status = ReportFileStatus::Failed;
+            outcome.detail = QStringLiteral("cannot write %1: %2").arg(pageCopyPath, pageError);
+            return false;
+        }
+        // A page above the size limit is kept as its copy alone: it is let go before the update.
+        const bool storePage = m_allReports || double(m_maxFileSizeKiB) >= double(pageCopy.size()) / 1024.0;
+        if (!storePage) pageCopy.clear();
         const QStringList& figures = m_trades->figureAssignments(*m_columns);
         SqliteStatement& update =
             m_statements->get(QStringLiteral("update datarep set Screen = ?, Report = ?, ") +
@@ -583,7 +593,7 @@ bool ReportImporter::SaveReportToBase(PreparedReport& prepared, ReportFileOutcom
         else
             update.bindNull(2);
         int parameter = 2;
-        for (const QVariant& v : tradeFigureValues(computeTradeFigures(trades.rows)))
+        for (const QVariant& v : std::as_const(prepared.tradeFigures))
             update.bindVariant(++parameter, v);
         update.bindInt64(++parameter, id);
         update.run();

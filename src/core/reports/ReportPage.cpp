@@ -195,14 +195,8 @@ QString decodePage(const QByteArray& bytes, const QByteArray& encoding) {
     return text;
 }
 
-QByteArray pointChartTo(const QByteArray& page, const QByteArray& encoding, const QString& chartName) {
-    QStringEncoder encoder(encoding.constData());
-    if (!encoder.isValid()) encoder = QStringEncoder(QStringEncoder::Utf8);
-    const QByteArray name = encoder.encode(urlSafe(chartName));
-
-    QByteArray out;
-    out.reserve(page.size() + 256);
-    qsizetype copied = 0;
+QList<ByteSpan> imageSources(const QByteArray& page) {
+    QList<ByteSpan> sources;
     qsizetype tag = indexOfAsciiCaseless(page, "<img");
     while (tag >= 0) {
         qsizetype end = page.indexOf('>', tag);
@@ -229,17 +223,33 @@ QByteArray pointChartTo(const QByteArray& page, const QByteArray& encoding, cons
                     while (valueEnd < end && !isSpace(page[valueEnd]))
                         ++valueEnd;
                 }
-                if (valueEnd >= valueStart) {
-                    out.append(page.constData() + copied, valueStart - copied);
-                    out.append(name);
-                    copied = valueEnd;
-                }
+                if (valueEnd >= valueStart) sources.append({valueStart, valueEnd});
             }
         }
         tag = indexOfAsciiCaseless(page, "<img", end);
     }
+    return sources;
+}
+
+QByteArray pointChartTo(const QByteArray& page, const QList<ByteSpan>& sources, const QByteArray& encoding,
+                        const QString& chartName) {
+    QStringEncoder encoder(encoding.constData());
+    if (!encoder.isValid()) encoder = QStringEncoder(QStringEncoder::Utf8);
+    const QByteArray name = encoder.encode(urlSafe(chartName));
+    QByteArray out;
+    out.reserve(page.size() + 256);
+    qsizetype copied = 0;
+    for (const ByteSpan& source : sources) {
+        out.append(page.constData() + copied, source.start - copied);
+        out.append(name);
+        copied = source.end;
+    }
     out.append(page.constData() + copied, page.size() - copied);
     return out;
+}
+
+QByteArray pointChartTo(const QByteArray& page, const QByteArray& encoding, const QString& chartName) {
+    return pointChartTo(page, imageSources(page), encoding, chartName);
 }
 
 bool looksLikeGif(const QByteArray& bytes) {

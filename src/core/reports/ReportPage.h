@@ -38,6 +38,18 @@ qsizetype indexOfAsciiCaseless(const QByteArray& haystack, const char* needle, q
 // encoding; every other byte stays as it was.
 QByteArray pointChartTo(const QByteArray& page, const QByteArray& encoding, const QString& chartName);
 
+// A run of bytes of a page: [start, end).
+struct ByteSpan {
+    qsizetype start = 0;
+    qsizetype end = 0;
+};
+// The value of every <img> tag's source, in page order: what pointChartTo replaces.
+QList<ByteSpan> imageSources(const QByteArray& page);
+// pointChartTo with the sources found before (the import finds them while the page before is
+// written).
+QByteArray pointChartTo(const QByteArray& page, const QList<ByteSpan>& sources, const QByteArray& encoding,
+                        const QString& chartName);
+
 // True when `bytes` start like a GIF picture.
 bool looksLikeGif(const QByteArray& bytes);
 
