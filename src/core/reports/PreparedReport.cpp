@@ -79,18 +79,50 @@ ReportReadAhead::ReportReadAhead(const QStringList& files, const ReportParser& p
                                  const TradeTypeWords& words)
     : m_files(files)
     , m_parser(parser)
-    , m_words(words) {}
+    , m_words(words)
+    , m_thread([this] { run(); }) {}
 
-std::future<PreparedReport> ReportReadAhead::start(qsizetype i) const {
-    return std::async(std::launch::async,
-                      [this, path = m_files[i]] { return prepareReport(path, m_parser, m_words); });
+ReportReadAhead::~ReportReadAhead() {
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_changed.notify_all();
+    m_thread.join();
 }
 
-PreparedReport ReportReadAhead::take(qsizetype i) {
-    std::future<PreparedReport> current = m_nextIndex == i ? std::move(m_next) : start(i);
-    m_nextIndex = i + 1;
-    if (m_nextIndex < m_files.size()) m_next = start(m_nextIndex);
-    return current.get();
+void ReportReadAhead::run() {
+    for (const QString& path : m_files) {
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_changed.wait(lock, [this] { return m_stop || m_ready.size() < kDepth; });
+            if (m_stop) return;
+        }
+        Prepared prepared;
+        try {
+            prepared.report = prepareReport(path, m_parser, m_words);
+        } catch (...) {
+            prepared.failure = std::current_exception();
+        }
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_ready.push_back(std::move(prepared));
+        }
+        m_changed.notify_all();
+    }
+}
+
+PreparedReport ReportReadAhead::takeNext() {
+    Prepared prepared;
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_ready.empty(); });
+        prepared = std::move(m_ready.front());
+        m_ready.pop_front();
+    }
+    m_changed.notify_all();
+    if (prepared.failure) std::rethrow_exception(prepared.failure);
+    return std::move(prepared.report);
 }
 
 QString chartPathFor(const QString& reportPath) {

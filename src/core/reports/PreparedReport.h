@@ -1,8 +1,8 @@
 #pragma once
 // What the import of one report page needs before the database is touched: the page checked and
 // parsed, its chart and its bytes read, its trade list read. ReportReadAhead does this for the next
-// page on another thread while the current one is written, so the parse and the trade list cost the
-// writes no time.
+// pages on a thread of its own while the current one is written, so the parse and the trade list
+// cost the writes no time.
 
 #include "core/reports/ReportPage.h"
 #include "core/reports/ReportParser.h"
@@ -13,7 +13,11 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <future>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 namespace qvx {
 
@@ -51,22 +55,36 @@ struct PreparedReport {
 // small enough to be held ahead.
 PreparedReport prepareReport(const QString& path, const ReportParser& parser, const TradeTypeWords& words);
 
-// Prepares the files of an import one ahead of the writer, on another thread. The parser and the
-// words must outlive it; its destruction waits for the preparation under way.
+// Prepares the files of an import ahead of the writer, in order, on a thread of its own, at most
+// kDepth files ahead (so at most that many pages are held besides the one being written). The
+// files, the parser and the words must outlive it; its destruction stops the thread after the
+// file under way.
 class ReportReadAhead {
 public:
     ReportReadAhead(const QStringList& files, const ReportParser& parser, const TradeTypeWords& words);
-    // The preparation of files[i], asked for in increasing order; starts that of files[i + 1].
-    PreparedReport take(qsizetype i);
+    ~ReportReadAhead();
+    ReportReadAhead(const ReportReadAhead&) = delete;
+    ReportReadAhead& operator=(const ReportReadAhead&) = delete;
+
+    // The preparation of the next file, in the order of the list (rethrows what preparing it threw).
+    PreparedReport takeNext();
 
 private:
-    std::future<PreparedReport> start(qsizetype i) const;
+    static constexpr size_t kDepth = 2;
+    struct Prepared {
+        PreparedReport report;
+        std::exception_ptr failure;
+    };
+    void run();
 
     const QStringList& m_files;
     const ReportParser& m_parser;
     const TradeTypeWords& m_words;
-    qsizetype m_nextIndex = -1;
-    std::future<PreparedReport> m_next;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Prepared> m_ready;
+    bool m_stop = false;
+    std::thread m_thread; // last: started once the members it uses exist
 };
 
 // The chart of a page: its path with the extension replaced by ".gif".

@@ -689,7 +689,7 @@ ReportImportResult ReportImporter::importFiles(const QStringList& files,
             break;
         }
         bool stop = false;
-        if (PreparedReport prepared = ahead.take(i); prepared.listed) {
+        if (PreparedReport prepared = ahead.takeNext(); prepared.listed) {
             result.files.append(importOne(prepared, stop, result));
             settleOutcome(result);
         }
