@@ -4,6 +4,7 @@
 #include "core/db/SqlQuote.h"
 #include "core/db/Sqlite.h"
 #include "core/project/ProjectDb.h"
+#include "core/reports/PreparedReport.h"
 #include "core/reports/ReportImport.h"
 #include "core/reports/TradeFigures.h"
 #include "core/settings/SettingsStore.h"
@@ -302,6 +303,43 @@ private slots:
         QCOMPARE(cut.filesSeen(), 1);
         QCOMPARE(countRows(), 1);
         QVERIFY(cut.summary().contains("Cancelled after 1 of 3 files."));
+    }
+
+    // Pages are prepared ahead of the writes on a thread of their own: they still come in the
+    // order of the list, a file gone since it was listed is passed over, and a read-ahead left
+    // with pages unasked for ends without waiting for them to be taken.
+    void readAheadKeepsTheListOrder() {
+        QTemporaryDir dir;
+        QStringList files;
+        for (int i = 0; i < 12; ++i) {
+            files.append(dir.filePath(QStringLiteral("r%1.htm").arg(i)));
+            writeFile(files.last(), variantPage(QStringLiteral("Ahead%1").arg(i, 2, 10, QLatin1Char('0'))));
+        }
+        const QString gone = dir.filePath(QStringLiteral("gone.htm"));
+        files.insert(5, gone);
+        const ReportParser parser = ReportParser::fromSettings(app().SettingsFile);
+        const TradeTypeWords words = TradeTypeWords::fromSettings(app().SettingsFile);
+        {
+            ReportReadAhead ahead(files, parser, words);
+            for (const QString& file : std::as_const(files)) {
+                const PreparedReport prepared = ahead.takeNext();
+                QCOMPARE(prepared.path, file);
+                QCOMPARE(prepared.listed, file != gone);
+                if (file != gone) QVERIFY(prepared.page.ok && prepared.parsed.found());
+            }
+        }
+        { ReportReadAhead unasked(files, parser, words); }
+
+        QCOMPARE(importPaths(files).imported(), 12);
+        SqliteDb db(app().ProjectFile);
+        auto names = db.prepare(QStringLiteral("select Name from datarep order by id"));
+        QStringList stored;
+        while (names.step())
+            stored.append(names.text(0));
+        QStringList expected;
+        for (int i = 0; i < 12; ++i)
+            expected.append(QStringLiteral("Ahead%1").arg(i, 2, 10, QLatin1Char('0')));
+        QCOMPARE(stored, expected);
     }
 
     void unreadableFileEndsTheImport() {
