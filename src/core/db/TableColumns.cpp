@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+
 namespace qvx {
 
 QString TableColumns::key(const QString& name) {
@@ -14,9 +16,17 @@ QString TableColumns::key(const QString& name) {
     return out;
 }
 
+namespace {
+quint64 nextRevision() {
+    static std::atomic<quint64> revision{0};
+    return ++revision;
+}
+} // namespace
+
 void TableColumns::reload(SqliteDb& db, const QString& table) {
     m_table = table;
     m_byKey.clear();
+    m_revision = nextRevision();
     // Reading the table first makes this connection check the schema on disk and reload it when
     // another process has changed it; the pragma alone may answer from the cached one.
     try {
@@ -37,6 +47,7 @@ bool TableColumns::ensure(SqliteDb& db, const QString& name, const QString& type
         db.exec(QStringLiteral("ALTER TABLE ") + quoteIdent(m_table) + QStringLiteral(" ADD ") +
                 quoteIdent(name) + QLatin1Char(' ') + type);
         m_byKey.insert(key(name), name);
+        m_revision = nextRevision();
         return true;
     } catch (const SqlError& e) {
         reload(db, m_table);

@@ -24,6 +24,9 @@ public:
     int size() const { return int(m_byKey.size()); }
     bool isEmpty() const { return m_byKey.isEmpty(); }
     const QString& table() const { return m_table; }
+    // Changes whenever the columns may have: on every reading and every added column, unique across
+    // all TableColumns of the process, so a text built from them can tell whether it still holds.
+    quint64 revision() const { return m_revision; }
 
     // Adds the column unless the table has it. An ADD that fails because the column exists after all
     // (added by another process since the last reading) is no failure: the columns are read again.
@@ -39,6 +42,7 @@ public:
 private:
     QString m_table;
     QHash<QString, QString> m_byKey;
+    quint64 m_revision = 0;
 };
 
 } // namespace qvx

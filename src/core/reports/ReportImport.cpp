@@ -345,41 +345,78 @@ QString allOf(const QStringList& terms, qsizetype from, qsizetype count) {
 
 } // namespace
 
+QString ReportImporter::fieldSignature(const QList<RecordColumn>& record) {
+    QString signature;
+    for (const RecordColumn& c : record)
+        signature += c.field + QChar(0);
+    return signature;
+}
+
+ReportImporter::RecordSql& ReportImporter::keptSql(QHash<QString, RecordSql>& kept,
+                                                   const QList<RecordColumn>& record) {
+    // As many layouts as the statement cache keeps; past that the texts are made again.
+    if (kept.size() >= kKeptLayouts) kept.clear();
+    return kept[fieldSignature(record)];
+}
+
+const ReportImporter::RecordSql& ReportImporter::duplicateSql(const QList<RecordColumn>& record) {
+    RecordSql& made = keptSql(m_duplicateSql, record);
+    if (made.revision == m_columns->revision()) return made;
+    // The indexed terms first; the input columns, which lie beyond a row's page, last, so a row
+    // that differs in a fixed column or in its inputs text is left before they are read.
+    QStringList terms;
+    QList<int> bound;
+    auto add = [&](qsizetype i) {
+        terms.append(quoteIdent(m_columns->spelling(record[i].field)) + QStringLiteral("=?"));
+        bound.append(int(i));
+    };
+    for (const QString& name : {QStringLiteral("Name"), QStringLiteral("TotalProfit")})
+        for (qsizetype i = 0; i < record.size(); ++i)
+            if (TableColumns::key(record[i].field) == TableColumns::key(name) &&
+                m_columns->contains(record[i].field))
+                add(i);
+    terms.append(QStringLiteral("substr(Settings, 1, 200)=substr(?, 1, 200)"));
+    bound.append(kSettingsValue);
+    // "+Settings": a plain Settings=? would let SQLite put the value in place of the column in the
+    // term above, which then no longer matches the index. Both are text: the comparison is the same.
+    terms.append(QStringLiteral("+Settings=?"));
+    bound.append(kSettingsValue);
+    for (const bool inputs : {false, true})
+        for (qsizetype i = 0; i < record.size(); ++i) {
+            const QString key = TableColumns::key(record[i].field);
+            if (key == QLatin1String("name") || key == QLatin1String("totalprofit")) continue;
+            if (key.startsWith(QLatin1String("var_")) == inputs && m_columns->contains(record[i].field))
+                add(i);
+        }
+    made = {m_columns->revision(),
+            QStringLiteral("select id from datarep where ") + allOf(terms, 0, terms.size()) +
+                QStringLiteral(" limit 1"),
+            bound};
+    return made;
+}
+
+const ReportImporter::RecordSql& ReportImporter::insertSql(const QList<RecordColumn>& record) {
+    RecordSql& made = keptSql(m_insertSql, record);
+    if (made.revision == m_columns->revision()) return made;
+    QString sql = QStringLiteral("insert into datarep (");
+    for (const RecordColumn& c : record)
+        sql += quoteIdent(m_columns->spelling(c.field)) + QLatin1Char(',');
+    sql += QStringLiteral("Settings) values (") + QStringLiteral("?,").repeated(record.size()) +
+           QStringLiteral("?)");
+    made = {m_columns->revision(), sql, {}};
+    return made;
+}
+
 bool ReportImporter::isDuplicate(const QList<RecordColumn>& record, const QByteArray& settingsText) {
     // A column the table lacks is NULL in every stored row, and NULL equals nothing; at the column
     // limit an input without a column is compared through Settings alone, as it was stored.
     const bool full = m_columns->size() >= TableColumns::limit(*m_db);
     for (const RecordColumn& c : record)
         if (!m_columns->contains(c.field) && !full) return false;
-    // The indexed terms first; the input columns, which lie beyond a row's page, last, so a row
-    // that differs in a fixed column or in its inputs text is left before they are read.
-    QStringList terms;
-    QList<const QByteArray*> values; // bound without a copy: they outlive the step
-    auto add = [&](const QString& column, const QByteArray& value) {
-        terms.append(quoteIdent(m_columns->spelling(column)) + QStringLiteral("=?"));
-        values.append(&value);
-    };
-    for (const QString& name : {QStringLiteral("Name"), QStringLiteral("TotalProfit")})
-        for (const RecordColumn& c : record)
-            if (TableColumns::key(c.field) == TableColumns::key(name) && m_columns->contains(c.field))
-                add(c.field, c.value);
-    terms.append(QStringLiteral("substr(Settings, 1, 200)=substr(?, 1, 200)"));
-    values.append(&settingsText);
-    // "+Settings": a plain Settings=? would let SQLite put the value in place of the column in the
-    // term above, which then no longer matches the index. Both are text: the comparison is the same.
-    terms.append(QStringLiteral("+Settings=?"));
-    values.append(&settingsText);
-    for (const bool inputs : {false, true})
-        for (const RecordColumn& c : record) {
-            const QString key = TableColumns::key(c.field);
-            if (key == QLatin1String("name") || key == QLatin1String("totalprofit")) continue;
-            if (key.startsWith(QLatin1String("var_")) == inputs && m_columns->contains(c.field))
-                add(c.field, c.value);
-        }
-    SqliteStatement& st = m_statements->get(QStringLiteral("select id from datarep where ") +
-                                            allOf(terms, 0, terms.size()) + QStringLiteral(" limit 1"));
-    for (int i = 0; i < values.size(); ++i)
-        st.bindUtf8Kept(i + 1, *values[i]);
+    const RecordSql& sql = duplicateSql(record);
+    SqliteStatement& st = m_statements->get(sql.text);
+    for (int i = 0; i < sql.bound.size(); ++i)
+        st.bindUtf8Kept(i + 1, sql.bound[i] == kSettingsValue ? settingsText : record[sql.bound[i]].value);
     const bool found = st.step();
     st.reset(); // ends the read before the record is written
     return found;
@@ -500,12 +537,7 @@ bool ReportImporter::SaveReportToBase(PreparedReport& prepared, ReportFileOutcom
                     .arg(limit)
                     .arg(withoutColumn.join(QStringLiteral(", "))));
 
-        QString sql = QStringLiteral("insert into datarep (");
-        for (const RecordColumn& c : std::as_const(record))
-            sql += quoteIdent(m_columns->spelling(c.field)) + QLatin1Char(',');
-        sql += QStringLiteral("Settings) values (") + QStringLiteral("?,").repeated(record.size()) +
-               QStringLiteral("?)");
-        SqliteStatement& insert = m_statements->get(sql);
+        SqliteStatement& insert = m_statements->get(insertSql(record).text);
         int n = 0;
         for (const RecordColumn& c : std::as_const(record))
             insert.bindUtf8Kept(++n, c.value);

@@ -124,6 +124,21 @@ private:
         QByteArray value;
     };
     bool isDuplicate(const QList<RecordColumn>& record, const QByteArray& settingsText);
+    // The texts of the duplicate check and the insert of a record, kept by its field names as the
+    // columns stood when made (their revision): the pages of one expert share them.
+    struct RecordSql {
+        quint64 revision = 0;
+        QString text;
+        QList<int> bound; // the record's value bound to each parameter, or kSettingsValue
+    };
+    static constexpr int kSettingsValue = -1;
+    static constexpr qsizetype kKeptLayouts = 32;
+    static QString fieldSignature(const QList<RecordColumn>& record);
+    static RecordSql& keptSql(QHash<QString, RecordSql>& kept, const QList<RecordColumn>& record);
+    const RecordSql& duplicateSql(const QList<RecordColumn>& record);
+    const RecordSql& insertSql(const QList<RecordColumn>& record);
+    QHash<QString, RecordSql> m_duplicateSql;
+    QHash<QString, RecordSql> m_insertSql;
     // Forgets what was prepared on a schema a rollback may have undone.
     void forgetPrepared();
 
